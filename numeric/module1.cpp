@@ -1,0 +1,1 @@
+#include "numeric/module1.h"

@@ -1,0 +1,2 @@
+#include "numeric/numtext.h"
+// Placeholder until the number rules land.

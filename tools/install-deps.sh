@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages that building, running and testing magcalc need.
+# Each package is checked with dpkg first; only missing ones are installed, through
+# apt-get (with sudo when not root). Nothing is fetched from anywhere but apt's sources.
+#
+#   tools/install-deps.sh            build, run and test
+#   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
+#   tools/install-deps.sh fuzz       + clang and its sanitizer runtimes
+set -euo pipefail
+
+packages=(
+  g++ cmake ninja-build make pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-webengine-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  fonts-wqy-microhei fonts-dejavu-core
+  locales
+)
+for extra in "$@"; do
+  case "$extra" in
+    bench) packages+=(xvfb xauth) ;;
+    fuzz)  packages+=(clang-14 libclang-rt-14-dev) ;;
+    *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  as_root apt-get update -qq
+  as_root apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Tests also run under a comma-decimal locale; make sure one exists.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  echo "install-deps: generating de_DE.UTF-8"
+  if [ -f /etc/locale.gen ]; then
+    as_root sed -i 's/^# *\(de_DE.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen >/dev/null
+  else
+    as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+  fi
+fi

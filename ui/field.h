@@ -1,0 +1,34 @@
+#pragma once
+// The single-line field of every window.
+//
+// - Enter (Return or keypad Enter, whatever Shift/Ctrl/Alt) emits enterPressed() and is
+//   consumed; every other key edits the text as usual.
+// - Every focus arrival (Tab, mouse, programmatic) selects the whole text, so the next
+//   keystroke replaces it. QLineEdit does that by itself only for Tab; a click that brings
+//   the focus would otherwise place the caret and undo the selection.
+
+#include <QLineEdit>
+
+namespace ui {
+
+class Field : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit Field(QWidget* parent = nullptr);
+
+signals:
+    void enterPressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool focusClick_ = false;  // the mouse press in progress brought the focus
+};
+
+}  // namespace ui

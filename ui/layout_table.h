@@ -1,0 +1,67 @@
+#pragma once
+// Windows described as data: one row per control, places in twips as the layout tables
+// give them (1 pixel = 15 twips), frames relative to the window, controls relative to
+// their frame. buildLayout turns the rows into standard Qt widgets named by their row.
+
+#include <QColor>
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+#include <initializer_list>
+
+namespace ui {
+
+constexpr int kTwipsPerPixel = 15;
+constexpr int px(int twips) { return twips / kTwipsPerPixel; }
+QRect twipsRect(int left, int top, int width, int height);
+
+enum class Kind {
+    Frame,    // QGroupBox, caption = text
+    Field,    // ui::Field (QLineEdit), default text = text
+    Label,    // QLabel
+    Option,   // QRadioButton
+    Button,   // QPushButton
+    Combo,    // editable QComboBox: no inline completion, typed texts never join the list
+    Picture,  // QLabel showing a pixmap stretched to its size
+    Line,     // QFrame line from (left, top) to (left + width, top + height)
+    Ellipse,  // ui::Shape drawings
+    Rect,
+    RoundRect,
+    Panel,    // a plain QWidget placeholder (filled in by its window)
+};
+
+struct Row {
+    const char* name;    // object name, e.g. "Text1(17)"; group members carry their index
+    Kind kind;
+    const char* parent;  // object name of the container; "" for the window itself
+    int left, top, width, height;  // twips
+    const char* text = "";         // caption or default text
+};
+
+class Layout {
+public:
+    QWidget* widget(const QString& name) const;
+    template <class T> T* get(const QString& name) const
+    {
+        return qobject_cast<T*>(widget(name));
+    }
+    void add(const QString& name, QWidget* w) { widgets_.insert(name, w); }
+
+private:
+    QHash<QString, QWidget*> widgets_;
+};
+
+// Creates the rows' widgets inside window, in row order (containers before their controls).
+Layout buildLayout(QWidget* window, std::initializer_list<Row> rows);
+
+// Tab order as a list of object names, each found in the layout.
+void setTabOrder(const Layout& layout, std::initializer_list<const char*> names);
+
+// "Name(index)", the object name of a control-group member.
+QString groupName(const char* name, int index);
+
+// Colours written &H00BBGGRR.
+QColor bgrColor(unsigned bgr);
+
+}  // namespace ui

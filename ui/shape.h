@@ -1,0 +1,31 @@
+#pragma once
+// A drawing with no behaviour: an ellipse, a rectangle or a rounded rectangle with a
+// border colour and an optional fill.
+
+#include <QColor>
+#include <QFrame>
+
+namespace ui {
+
+class Shape : public QFrame {
+    Q_OBJECT
+public:
+    enum class Form { Ellipse, Rect, RoundRect };
+    explicit Shape(Form form, QWidget* parent = nullptr);
+
+    void setBorderColor(const QColor& c);
+    void setFillColor(const QColor& c);  // an invalid colour means not filled
+    QColor borderColor() const { return border_; }
+    QColor fillColor() const { return fill_; }
+    Form form() const { return form_; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    Form form_;
+    QColor border_{Qt::black};
+    QColor fill_;
+};
+
+}  // namespace ui

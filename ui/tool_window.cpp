@@ -1,0 +1,30 @@
+#include "ui/tool_window.h"
+
+#include <QApplication>
+#include <QFont>
+
+#include "ui/layout_table.h"
+
+namespace ui {
+
+void setupToolWindow(QWidget* window, const char* objectName, const QString& caption,
+                     int clientWidthTwips, int clientHeightTwips)
+{
+    window->setObjectName(QString::fromLatin1(objectName));
+    window->setWindowTitle(caption);
+    window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                           | Qt::WindowCloseButtonHint);
+    window->setFixedSize(px(clientWidthTwips), px(clientHeightTwips));
+}
+
+void setupApplication(QApplication& app)
+{
+    // The layouts were drawn for a 9-point face at 96 dpi: 12 pixels high.
+    QFont font(QStringLiteral("Sans Serif"));
+    font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setPixelSize(12);
+    app.setFont(font);
+}
+
+}  // namespace ui

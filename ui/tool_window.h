@@ -1,0 +1,51 @@
+#pragma once
+// Set-up shared by the three windows: fixed-size tool windows (a small title bar with a close
+// button, no minimise or maximise, no taskbar button), and the single instance in which the
+// main window keeps each of the other two.
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QApplication;
+
+namespace ui {
+
+// Names the window, captions it and fixes its client area (twips).
+void setupToolWindow(QWidget* window, const char* objectName, const QString& caption,
+                     int clientWidthTwips, int clientHeightTwips);
+
+// Application-wide look: a font that holds the Chinese captions at the size the fixed
+// layouts were drawn for.
+void setupApplication(QApplication& app);
+
+// A window that exists at most once. show() creates it and runs its load() the first time
+// (and again after it was closed, which destroys it), shows it modeless without an owner,
+// and brings it to the front.
+template <class W>
+class SingleWindow {
+public:
+    SingleWindow() = default;
+    SingleWindow(const SingleWindow&) = delete;
+    SingleWindow& operator=(const SingleWindow&) = delete;
+    ~SingleWindow() { delete window_.data(); }
+
+    W* show()
+    {
+        if (!window_) {
+            window_ = new W();
+            window_->setAttribute(Qt::WA_DeleteOnClose);
+            window_->load();
+        }
+        window_->show();
+        window_->raise();
+        window_->activateWindow();
+        return window_.data();
+    }
+    W* get() const { return window_.data(); }
+
+private:
+    QPointer<W> window_;
+};
+
+}  // namespace ui
