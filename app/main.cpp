@@ -2,9 +2,11 @@
 
 #include "app/main_window.h"
 #include "ui/tool_window.h"
+#include "web/site.h"
 
 int main(int argc, char** argv)
 {
+    web::beforeApplication();
     QApplication app(argc, argv);
     ui::setupApplication(app);
 

@@ -17,6 +17,20 @@ void setupToolWindow(QWidget* window, const char* objectName, const QString& cap
     window->setFixedSize(px(clientWidthTwips), px(clientHeightTwips));
 }
 
+static QString& programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+QString programFolder()
+{
+    const QString& folder = programFolderOverride();
+    return folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+}
+
+void setProgramFolder(const QString& folder) { programFolderOverride() = folder; }
+
 void setupApplication(QApplication& app)
 {
     // The layouts were drawn for a 9-point face at 96 dpi: 12 pixels high.

@@ -19,6 +19,11 @@ void setupToolWindow(QWidget* window, const char* objectName, const QString& cap
 // layouts were drawn for.
 void setupApplication(QApplication& app);
 
+// The folder the program reads its pictures from: the folder of the executable, without a
+// trailing separator. Tests point it at a folder of their own.
+QString programFolder();
+void setProgramFolder(const QString& folder);
+
 // A window that exists at most once. show() creates it and runs its load() the first time
 // (and again after it was closed, which destroys it), shows it modeless without an owner,
 // and brings it to the front.

@@ -22,4 +22,6 @@ void openAddress(const QString& address)
 
 void askClosingQuestion(QWidget*) {}
 
+void beforeApplication() {}
+
 }  // namespace web
