@@ -1,0 +1,20 @@
+#include "conductor/field_text.h"
+
+namespace conductor {
+
+double Read(const QLineEdit* field)
+{
+    return numeric::ParseNumber(field->text().toStdString());
+}
+
+void Write(QLineEdit* field, const std::string& text)
+{
+    field->setText(QString::fromStdString(text));
+}
+
+void Write(QLineEdit* field, const numeric::FormulaResult& result)
+{
+    Write(field, numeric::ValueText(result));
+}
+
+}  // namespace conductor

@@ -1,0 +1,23 @@
+#pragma once
+// Reading and writing the conductor window's fields through the number-text rules.
+//
+// Writing goes through QLineEdit::setText, which emits textChanged synchronously and only
+// when the new text differs from the old one: a field's change handler runs at once, to
+// completion, before the writer's next step, and an unchanged text raises nothing.
+
+#include <QLineEdit>
+
+#include <string>
+
+#include "numeric/numtext.h"
+
+namespace conductor {
+
+// ParseNumber of the field's text (a number beyond the range of a double is a Fault).
+double Read(const QLineEdit* field);
+
+void Write(QLineEdit* field, const std::string& text);
+// ValueText of the result: an empty result clears the field.
+void Write(QLineEdit* field, const numeric::FormulaResult& result);
+
+}  // namespace conductor
