@@ -59,6 +59,8 @@ private:
 
 // Empty -> "", text -> itself, number -> NumberToText.
 std::string ValueText(const FormulaResult& value);
+// A value joined with a text suffix: ValueText(value) + suffix ('0.81' + "mm").
+std::string Join(const FormulaResult& value, std::string_view suffix);
 
 // Fixed decimals with pattern "0", "0.0", ... "0.0000000". The value's 15-digit decimal
 // (a text: its digits as written) is rounded half away from zero. Empty gives "".

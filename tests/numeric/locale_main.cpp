@@ -1,0 +1,13 @@
+// Entry point of the number-library tests: the locale named by the environment is put in
+// force, as a Qt application does at start, so every rule is tested where the C library
+// writes and reads a decimal comma.
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

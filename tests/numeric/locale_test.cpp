@@ -1,0 +1,44 @@
+// The comma-decimal run must really run with a comma: otherwise it would test nothing new.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "numeric/numtext.h"
+
+namespace {
+
+std::string EnvironmentLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v && *v)
+            return v;
+    }
+    return {};
+}
+
+TEST(LocaleInForce, CommaLocaleWritesCommaInPrintf)
+{
+    const std::string wanted = EnvironmentLocale();
+    if (wanted.rfind("de_DE", 0) != 0)
+        GTEST_SKIP() << "not the comma-decimal run";
+    const char* current = std::setlocale(LC_NUMERIC, nullptr);
+    if (!current || std::string(current).rfind("de_DE", 0) != 0)
+        GTEST_SKIP() << "locale " << wanted << " is not installed";
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%.1f", 1.5);
+    EXPECT_STREQ(buffer, "1,5");
+}
+
+TEST(LocaleInForce, RulesIgnoreTheLocale)
+{
+    EXPECT_EQ(numeric::ParseNumber("1.5"), 1.5);
+    EXPECT_EQ(numeric::ParseNumber("1,5"), 1.0);
+    EXPECT_EQ(numeric::NumberToText(1.5), "1.5");
+    EXPECT_EQ(numeric::FormatFixed(1234567.891, "0.00"), "1234567.89");
+}
+
+}  // namespace
