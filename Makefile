@@ -4,7 +4,7 @@ GENERATOR ?= Ninja
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench install package clean
+.PHONY: all deps configure build run test bench install package screenshots clean
 
 all: build
 
@@ -35,6 +35,11 @@ install: build
 
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# Pictures of the windows for the README (offscreen, into docs/).
+screenshots: build
+	@cmake --build $(BUILD) --target magcalc_screenshots
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ./magcalc_screenshots $(CURDIR)/docs
 
 clean:
 	rm -rf $(BUILD)
