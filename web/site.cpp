@@ -15,13 +15,10 @@ QString UsageStatsAddress()
         + QStringLiteral("/html/softusertongji.asp?type=dr&userid=") + QString::fromUtf8("工字电感");
 }
 
+// QUrl takes an address without a scheme as a relative path; fromUserInput gives it http.
 void openAddress(const QString& address)
 {
     QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
-
-void askClosingQuestion(QWidget*) {}
-
-void beforeApplication() {}
 
 }  // namespace web

@@ -1,10 +1,20 @@
 #include "web/web_panel.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "web/browser_start.h"
+#include "web/site.h"
+
 namespace web {
 
 WebPanel::WebPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("WebBrowser1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
 }
 
 WebPanel::~WebPanel() = default;
@@ -13,6 +23,92 @@ void WebPanel::navigate(const QString& address)
 {
     url_ = QUrl::fromUserInput(address);
     emit urlChanged(url_);
+    if (browser_) {
+        browser_->setProperty("url", url_);
+    } else if (link_ || !MAGCALC_WEBENGINE) {
+        showLink();
+    } else {
+        waitForFirstPaint();
+    }
+}
+
+// The first paint is watched on the window and on the panel itself, whichever comes first;
+// the browser is made from the event queue afterwards, once the painted window has been
+// handed to the screen and the events that came meanwhile (keys among them) have been
+// handled.
+void WebPanel::waitForFirstPaint()
+{
+    if (startPending_ || watchedWindow_)
+        return;
+    watchedWindow_ = window();
+    watchedWindow_->installEventFilter(this);
+    if (watchedWindow_->isVisible())
+        watchedWindow_->update();
+}
+
+bool WebPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == watchedWindow_ && event->type() == QEvent::Paint)
+        painted();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WebPanel::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), palette().color(QPalette::Base));
+    if (watchedWindow_)
+        painted();
+}
+
+void WebPanel::painted()
+{
+    if (watchedWindow_)
+        watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = nullptr;
+    if (startPending_)
+        return;
+    startPending_ = true;
+    QMetaObject::invokeMethod(this, &WebPanel::start, Qt::QueuedConnection);
+}
+
+void WebPanel::start()
+{
+    startPending_ = false;
+    if (browser_ || link_)
+        return;
+    browser_ = createBrowser(this);
+    if (!browser_) {
+        showLink();
+        return;
+    }
+    setFocusProxy(browser_);
+    layout()->addWidget(browser_);
+    browser_->setProperty("url", url_);
+    browser_->show();
+    emit started();
+}
+
+void WebPanel::showLink()
+{
+    const bool made = link_ != nullptr;
+    if (!made) {
+        link_ = new QLabel(this);
+        link_->setObjectName(QStringLiteral("WebBrowser1Link"));
+        link_->setAlignment(Qt::AlignCenter);
+        link_->setWordWrap(true);
+        link_->setTextFormat(Qt::RichText);
+        link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+        link_->setAutoFillBackground(true);
+        link_->setBackgroundRole(QPalette::Base);
+        connect(link_, &QLabel::linkActivated, this, [this] { openAddress(url_.toString()); });
+        layout()->addWidget(link_);
+        setFocusProxy(link_);
+        link_->show();
+    }
+    const QString shown = url_.toString().toHtmlEscaped();
+    link_->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(shown));
+    if (!made)
+        emit started();
 }
 
 }  // namespace web

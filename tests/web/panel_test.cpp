@@ -1,0 +1,189 @@
+// The web panel: its address, when its browser starts, and what it shows.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "tests/support/gui_helpers.h"
+#include "tests/web/opened_addresses.h"
+#include "web/browser_start.h"
+#include "web/site.h"
+#include "web/web_panel.h"
+
+using testing_support::OpenedAddresses;
+
+namespace {
+
+const QString kProductFinder =
+    QStringLiteral("http://" MAGCALC_TEST_SITE_HOST "/html/findtransformer.asp?type=show1");
+
+// A small window like the program's: a field and a web panel at the bottom.
+struct PanelWindow {
+    PanelWindow()
+    {
+        window.setObjectName("TestForm");
+        window.resize(330, 300);
+        field = new QLineEdit(&window);
+        field->setObjectName("Field");
+        field->setGeometry(10, 10, 100, 20);
+        panel = new web::WebPanel(&window);
+        panel->setGeometry(0, 160, 329, 137);
+    }
+    QWidget window;
+    QLineEdit* field;
+    web::WebPanel* panel;
+};
+
+TEST(WebPanel, IsNamedAndHoldsTheAddressItWasGiven)
+{
+    PanelWindow w;
+    EXPECT_EQ(w.panel->objectName(), "WebBrowser1");
+    QSignalSpy changed(w.panel, &web::WebPanel::urlChanged);
+    w.panel->navigate(web::ProductFinderAddress());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(w.panel->property("url").toUrl().toString(), kProductFinder);
+    EXPECT_TRUE(w.panel->property("url").toUrl().isValid());
+}
+
+TEST(WebPanel, TakesAnAddressWithoutSchemeAsHttp)
+{
+    PanelWindow w;
+    w.panel->navigate("tools.ostrell.example/a?b=c");
+    EXPECT_EQ(w.panel->url().toString(), "http://tools.ostrell.example/a?b=c");
+}
+
+#if MAGCALC_WEBENGINE
+
+// Waits for the page in the panel's browser to finish; false when it never does.
+bool waitForLoadFinished(web::WebPanel* panel, bool* ok)
+{
+    if (!QTest::qWaitFor([panel] { return panel->browser() != nullptr; }, 30000))
+        return false;
+    QSignalSpy finished(panel->browser(), SIGNAL(loadFinished(bool)));
+    if (finished.isEmpty() && !finished.wait(60000))
+        return false;
+    *ok = finished.takeFirst().at(0).toBool();
+    return true;
+}
+
+TEST(WebPanel, StartsItsBrowserOnlyAfterTheWindowWasPaintedAndKeysWereHandled)
+{
+    PanelWindow w;
+    bool windowPainted = false;
+    QString fieldTextAtStart;
+    bool paintedAtStart = false;
+
+    // Keys that a user typed while the window came up: queued behind its first paint.
+    struct FirstPaint : QObject {
+        bool* painted;
+        QWidget* field;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint && !*painted) {
+                *painted = true;
+                for (const char* key : {"7", "8"}) {
+                    const int code = Qt::Key_0 + (key[0] - '0');
+                    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, key));
+                    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, key));
+                }
+            }
+            return false;
+        }
+    } firstPaint;
+    firstPaint.painted = &windowPainted;
+    firstPaint.field = w.field;
+
+    QObject::connect(w.panel, &web::WebPanel::started, [&] {
+        paintedAtStart = windowPainted;
+        fieldTextAtStart = w.field->text();
+    });
+
+    w.panel->navigate(web::ProductFinderAddress());  // the window's load
+    w.window.installEventFilter(&firstPaint);
+    w.window.show();
+    w.field->setFocus();
+    EXPECT_EQ(w.panel->browser(), nullptr) << "the browser started before the window was shown";
+
+    // Typing straight away reaches the field while no browser exists.
+    QTest::keyClicks(w.field, "12");
+    EXPECT_EQ(w.field->text(), "12");
+    EXPECT_EQ(w.panel->browser(), nullptr);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.panel->browser() != nullptr; }, 30000));
+    EXPECT_TRUE(paintedAtStart);
+    EXPECT_EQ(fieldTextAtStart, "1278");
+    EXPECT_EQ(w.panel->link(), nullptr);
+    EXPECT_TRUE(web::browserEngineLoaded());
+}
+
+TEST(WebPanel, ShowsTheEnginesErrorPageForAnUnreachableSite)
+{
+    PanelWindow w;
+    w.panel->navigate(web::ProductFinderAddress());
+    testing_support::showAndWait(&w.window);
+    bool ok = true;
+    ASSERT_TRUE(waitForLoadFinished(w.panel, &ok));
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(w.panel->browser()->property("url").toUrl().toString(), kProductFinder);
+    // The engine's error page names the site it could not reach.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.panel->browser()->property("title").toString().isEmpty(), 10000);
+    EXPECT_EQ(w.panel->url().toString(), kProductFinder);
+    // The window goes on working.
+    testing_support::retype(w.field, "3.5");
+    EXPECT_EQ(w.field->text(), "3.5");
+}
+
+TEST(WebPanel, BrowserFillsThePanel)
+{
+    PanelWindow w;
+    w.panel->navigate(web::ProductFinderAddress());
+    testing_support::showAndWait(&w.window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.panel->browser() != nullptr; }, 30000));
+    QTRY_COMPARE(w.panel->browser()->geometry(), w.panel->rect());
+}
+
+TEST(WebPanel, NeverStartsInAWindowThatIsNotShown)
+{
+    PanelWindow w;
+    w.panel->navigate(web::ProductFinderAddress());
+    QTest::qWait(200);
+    EXPECT_EQ(w.panel->browser(), nullptr);
+    EXPECT_EQ(w.panel->link(), nullptr);
+}
+
+#else
+
+TEST(WebPanel, ShowsTheAddressAsALinkToTheDefaultBrowser)
+{
+    PanelWindow w;
+    w.panel->navigate(web::ProductFinderAddress());
+    testing_support::showAndWait(&w.window);
+    QLabel* link = w.panel->link();
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(w.panel->browser(), nullptr);
+    EXPECT_TRUE(link->isVisible());
+    EXPECT_EQ(link->text(), "<a href=\"" + kProductFinder + "\">" + kProductFinder + "</a>");
+
+    OpenedAddresses opened;
+    // A click on the text of the link.
+    const QPoint onText = link->rect().center();
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, onText);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toString(), kProductFinder);
+}
+
+TEST(WebPanel, LinkIsShownBeforeTheWindowAndKeepsItTypeable)
+{
+    PanelWindow w;
+    w.panel->navigate(web::ProductFinderAddress());
+    ASSERT_NE(w.panel->link(), nullptr);
+    testing_support::showAndWait(&w.window);
+    testing_support::retype(w.field, "42");
+    EXPECT_EQ(w.field->text(), "42");
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,293 @@
+// The site's addresses, opening them through the desktop, the two link controls and the
+// drum-core window's closing question.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "tests/support/gui_helpers.h"
+#include "tests/web/opened_addresses.h"
+#include "web/browser_start.h"
+#include "web/site.h"
+#include "web/site_link.h"
+
+using testing_support::OpenedAddresses;
+
+namespace {
+
+const QString kHost = QStringLiteral(MAGCALC_TEST_SITE_HOST);
+const QString kDisplay = QStringLiteral(MAGCALC_TEST_SITE_DISPLAY_ADDRESS);
+const QString kPrompt = QString::fromUtf8("让我们一起努力，Ostrell助你工作越轻松，万分感谢您的提议！");
+const QString kTitle = QString::fromUtf8("Ostrell让天下没有难做的工程！");
+// "工字电感" in UTF-8, percent-encoded.
+const QByteArray kUsageQueryEncoded = "type=dr&userid=%E5%B7%A5%E5%AD%97%E7%94%B5%E6%84%9F";
+
+TEST(SiteAddresses, AreBuiltFromTheHost)
+{
+    EXPECT_EQ(web::SiteHost(), kHost);
+    EXPECT_EQ(web::SiteDisplayAddress(), kDisplay);
+    EXPECT_EQ(web::ProductFinderAddress(), kHost + "/html/findtransformer.asp?type=show1");
+    EXPECT_EQ(web::HomePageAddress(), kHost);
+    EXPECT_EQ(web::UsageStatsAddress(), "http://" + kHost + "/html/softusertongji.asp?type=dr&userid="
+                                            + QString::fromUtf8("工字电感"));
+}
+
+TEST(SiteAddresses, DefaultHostsAreReservedExampleNames)
+{
+    // The configured names must not point at somebody's real site by accident.
+    EXPECT_TRUE(kHost.endsWith(".example")) << kHost.toStdString();
+    EXPECT_TRUE(kDisplay.endsWith(".example")) << kDisplay.toStdString();
+}
+
+struct OpenCase {
+    const char* address;
+    const char* opened;  // as handed to the desktop, percent-encoded
+};
+
+class OpenAddress : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenAddress, HandsTheDesktopAnHttpAddress)
+{
+    OpenedAddresses opened;
+    web::openAddress(QString::fromUtf8(GetParam().address));
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toEncoded(), QByteArray(GetParam().opened));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, OpenAddress,
+    ::testing::Values(
+        OpenCase{"www.ostrell.example", "http://www.ostrell.example"},
+        OpenCase{"www.ostrell.example/html/findtransformer.asp?type=show1",
+                 "http://www.ostrell.example/html/findtransformer.asp?type=show1"},
+        OpenCase{"http://www.ostrell.example/html/softusertongji.asp?type=dr&userid=工字电感",
+                 "http://www.ostrell.example/html/softusertongji.asp?type=dr&userid="
+                 "%E5%B7%A5%E5%AD%97%E7%94%B5%E6%84%9F"},
+        OpenCase{"https://tools.ostrell.example/", "https://tools.ostrell.example/"}));
+
+TEST(OpenAddress, UsageStatsGoesOutUtf8Encoded)
+{
+    OpenedAddresses opened;
+    web::openAddress(web::UsageStatsAddress());
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toEncoded(),
+              "http://" + kHost.toUtf8() + "/html/softusertongji.asp?" + kUsageQueryEncoded);
+}
+
+TEST(OpenAddress, NothingUsableOpensNothing)
+{
+    OpenedAddresses opened;
+    web::openAddress(QString());
+    EXPECT_TRUE(opened.urls.isEmpty());
+}
+
+QByteArray homePage() { return "http://" + kHost.toUtf8(); }
+
+TEST(SiteLinkLabel, ReadsAsALinkAndOpensTheHomePage)
+{
+    QWidget window;
+    window.resize(400, 100);
+    auto* label = new QLabel(&window);
+    label->setObjectName("Label1");
+    label->move(0, 20);
+    web::setupSiteLinkLabel(label);
+    testing_support::showAndWait(&window);
+
+    EXPECT_EQ(label->text(), QString::fromUtf8("更多工具请登录网站 ") + kDisplay);
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), window.palette().color(QPalette::Highlight));
+    EXPECT_EQ(label->palette().color(QPalette::Window), window.palette().color(QPalette::Base));
+    EXPECT_TRUE(label->autoFillBackground());
+    EXPECT_EQ(label->pos(), QPoint(0, 20));
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+
+    OpenedAddresses opened;
+    testing_support::click(label);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toEncoded(), homePage());
+}
+
+TEST(HomePageClick, OnlyALeftClickInsideOpens)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto* logo = new QLabel(&window);
+    logo->setGeometry(10, 10, 200, 60);
+    web::openHomePageOnClick(logo);
+    testing_support::showAndWait(&window);
+    OpenedAddresses opened;
+
+    QTest::mouseClick(logo, Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mousePress(logo, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(logo, Qt::LeftButton, Qt::NoModifier, QPoint(300, 150));  // dragged off
+    EXPECT_TRUE(opened.urls.isEmpty());
+
+    testing_support::click(logo);
+    testing_support::click(logo);
+    ASSERT_EQ(opened.urls.size(), 2);
+    EXPECT_EQ(opened.urls[0].toEncoded(), homePage());
+    EXPECT_EQ(opened.urls[1].toEncoded(), homePage());
+}
+
+// What the closing question looked like when it came up, and how the test answered it.
+struct SeenQuestion {
+    bool shown = false;
+    QString text, title;
+    QMessageBox::Icon icon = QMessageBox::Information;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+    Qt::WindowModality modality = Qt::NonModal;
+};
+
+// Answers the next modal message box with answer(box), after noting what it shows.
+void answerNextQuestion(SeenQuestion& seen, std::function<void(QMessageBox*)> answer, int tries = 200)
+{
+    QTimer::singleShot(10, [&seen, answer, tries] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (tries > 0)
+                answerNextQuestion(seen, answer, tries - 1);
+            return;
+        }
+        seen.shown = true;
+        seen.text = box->text();
+        seen.title = box->windowTitle();
+        seen.icon = box->icon();
+        seen.buttons = box->standardButtons();
+        seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                  : QMessageBox::NoButton;
+        seen.modality = box->windowModality();
+        answer(box);
+    });
+}
+
+class ClosingQuestion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        main.setObjectName("Form1");
+        main.resize(200, 200);
+        closing.setObjectName("Form2");
+        closing.resize(200, 200);
+        testing_support::showAndWait(&main);
+        testing_support::showAndWait(&closing);
+    }
+
+    QWidget main;
+    QWidget closing;
+    OpenedAddresses opened;
+    SeenQuestion seen;
+};
+
+TEST_F(ClosingQuestion, ShowsThePromptWithYesAsDefault)
+{
+    answerNextQuestion(seen, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    web::askClosingQuestion(&closing);
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(seen.text, kPrompt);
+    EXPECT_EQ(seen.title, kTitle);
+    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
+    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
+    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+}
+
+TEST_F(ClosingQuestion, YesOpensTheUsageStatistics)
+{
+    main.hide();
+    answerNextQuestion(seen, [](QMessageBox* box) {
+        testing_support::click(box->button(QMessageBox::Yes));
+    });
+    web::askClosingQuestion(&closing);
+
+    ASSERT_TRUE(seen.shown);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0].toEncoded(),
+              "http://" + kHost.toUtf8() + "/html/softusertongji.asp?" + kUsageQueryEncoded);
+    EXPECT_FALSE(main.isVisible());
+}
+
+TEST_F(ClosingQuestion, EnterAnswersYes)
+{
+    answerNextQuestion(seen, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    web::askClosingQuestion(&closing);
+    ASSERT_TRUE(seen.shown);
+    EXPECT_EQ(opened.urls.size(), 1);
+}
+
+class ClosingQuestionNo : public ClosingQuestion,
+                          public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ClosingQuestionNo, BringsTheMainWindowBackAndHidesTheClosingOne)
+{
+    main.hide();
+    const std::string how = GetParam();
+    answerNextQuestion(seen, [how](QMessageBox* box) {
+        if (how == "click No")
+            testing_support::click(box->button(QMessageBox::No));
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    web::askClosingQuestion(&closing);
+
+    ASSERT_TRUE(seen.shown);
+    EXPECT_TRUE(opened.urls.isEmpty());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_FALSE(closing.isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), &main);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClosingQuestionNo, ::testing::Values("click No", "Esc"),
+                         [](const auto& info) {
+                             return std::string(info.param) == "Esc" ? "Escape" : "ClickNo";
+                         });
+
+struct SandboxCase {
+    unsigned uid;
+    bool off;
+};
+
+class BrowserSandbox : public ::testing::TestWithParam<SandboxCase> {};
+
+TEST_P(BrowserSandbox, IsOffOnlyForRoot)
+{
+    const SandboxCase c = GetParam();
+    const QByteArray saved = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX");
+
+    EXPECT_EQ(web::browserSandboxOff(c.uid), c.off);
+    for (const char* inherited : {"", "1"}) {
+        if (*inherited)
+            qputenv("QTWEBENGINE_DISABLE_SANDBOX", inherited);
+        else
+            qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+        web::applyBrowserSandboxRule(c.uid);
+        EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), c.off) << inherited;
+        if (c.off) {
+            EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "1");
+        }
+    }
+
+    if (wasSet)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", saved);
+    else
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
+INSTANTIATE_TEST_SUITE_P(Users, BrowserSandbox,
+                         ::testing::Values(SandboxCase{0, true}, SandboxCase{1, false},
+                                           SandboxCase{1000, false}, SandboxCase{65534, false}));
+
+TEST(BrowserStart, LateSharedContextOnlyOnTheTestedQt)
+{
+    EXPECT_TRUE(web::lateSharedContextSupported(6, 4));
+    EXPECT_FALSE(web::lateSharedContextSupported(6, 5));
+    EXPECT_FALSE(web::lateSharedContextSupported(6, 3));
+    EXPECT_FALSE(web::lateSharedContextSupported(5, 4));
+}
+
+}  // namespace

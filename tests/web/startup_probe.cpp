@@ -1,0 +1,141 @@
+// Start-up probe for the web panel (not a test): shows a window of about forty controls, with
+// or without a web panel, and reports when its first paint reached the screen and how much
+// memory the process had used by then; with --live, also when the panel's page had finished.
+//
+//   web_startup_probe floor|panel [--attribute] [--live] [--grab FILE.png]
+//   web_startup_probe_linked [--live]      (the program linked with Qt WebEngine)
+//
+// Output lines: "painted <peak RSS kB>", then "live <ms from paint> <ok>". The caller takes
+// the time from its own start of the process to the "painted" line.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+
+#if PROBE_LINKED
+#include <QWebEngineView>
+#else
+#include "web/site.h"
+#include "web/web_panel.h"
+#endif
+
+static long peakRssKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+class Probe : public QObject {
+    Q_OBJECT
+public:
+    std::function<void()> onPaint;
+    std::function<void(bool)> onLoaded;
+    bool seen = false;
+
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !seen) {
+            seen = true;
+            QMetaObject::invokeMethod(this, [this] { onPaint(); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+public slots:
+    void loaded(bool ok) { onLoaded(ok); }
+};
+
+int main(int argc, char** argv)
+{
+    bool panel = false, live = false, attribute = false;
+    const char* grab = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "panel")) panel = true;
+        else if (!std::strcmp(argv[i], "--live")) live = true;
+        else if (!std::strcmp(argv[i], "--attribute")) attribute = true;
+        else if (!std::strcmp(argv[i], "--grab") && i + 1 < argc) grab = argv[++i];
+    }
+#if PROBE_LINKED
+    panel = true;
+#else
+    web::beforeApplication();
+#endif
+    if (attribute)
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+
+    QWidget window;
+    window.setFixedSize(343, 600);
+    auto* frame = new QGroupBox(QStringLiteral("Frame"), &window);
+    frame->setGeometry(0, 0, 329, 440);
+    for (int i = 0; i < 20; ++i) {
+        auto* label = new QLabel(QStringLiteral("Label %1").arg(i), frame);
+        label->setGeometry(8 + (i % 2) * 160, 20 + (i / 2) * 40, 70, 16);
+        auto* field = new QLineEdit(QStringLiteral("%1").arg(i), frame);
+        field->setGeometry(80 + (i % 2) * 160, 20 + (i / 2) * 40, 70, 20);
+    }
+    QElapsedTimer sincePaint;
+    Probe probe;
+    probe.onLoaded = [&](bool ok) {
+        std::printf("live %lld %d\n", static_cast<long long>(sincePaint.elapsed()), ok ? 1 : 0);
+        std::fflush(stdout);
+        if (!grab) {
+            QCoreApplication::exit(0);
+            return;
+        }
+        // The page is drawn a moment after it finished loading.
+        QTimer::singleShot(1500, [&] {
+            window.grab().save(QString::fromLocal8Bit(grab));
+            QCoreApplication::exit(0);
+        });
+    };
+#if PROBE_LINKED
+    auto* host = new QWidget(&window);
+    host->setGeometry(0, 464, 329, 137);
+#else
+    web::WebPanel* webPanel = nullptr;
+    if (panel) {
+        webPanel = new web::WebPanel(&window);
+        webPanel->setGeometry(0, 464, 329, 137);
+        webPanel->navigate(web::ProductFinderAddress());
+        QObject::connect(webPanel, &web::WebPanel::started, [&] {
+            if (!webPanel->browser())
+                probe.loaded(false);
+            else
+                QObject::connect(webPanel->browser(), SIGNAL(loadFinished(bool)), &probe, SLOT(loaded(bool)));
+        });
+    }
+#endif
+    probe.onPaint = [&] {
+        sincePaint.start();
+        std::printf("painted %ld\n", peakRssKb());
+        std::fflush(stdout);
+        if (!live || !panel) {
+            QCoreApplication::exit(0);
+            return;
+        }
+#if PROBE_LINKED
+        auto* view = new QWebEngineView(host);
+        view->resize(host->size());
+        view->show();
+        QObject::connect(view, SIGNAL(loadFinished(bool)), &probe, SLOT(loaded(bool)));
+        view->setUrl(QUrl(QStringLiteral("http://www.ostrell.example/html/findtransformer.asp?type=show1")));
+#endif
+    };
+    window.installEventFilter(&probe);
+    window.show();
+    return app.exec();
+}
+
+#include "startup_probe.moc"

@@ -1,0 +1,108 @@
+#include "web/browser_start.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QOpenGLContext>
+#include <QStringList>
+#include <QVersionNumber>
+#include <QWidget>
+
+#include <unistd.h>
+
+#include "web/site.h"
+
+// Exported by QtGui (declared in its private qopenglcontext_p.h). Qt WebEngine's own start-up
+// hook, which runs only when a program links it, creates this context while the QApplication
+// is being made; the browser module is loaded later, so the program creates it just before.
+QOpenGLContext* qt_gl_global_share_context();
+void qt_gl_set_global_share_context(QOpenGLContext* context);
+
+namespace web {
+
+bool browserSandboxOff(unsigned effectiveUid) { return effectiveUid == 0; }
+
+void applyBrowserSandboxRule(unsigned effectiveUid)
+{
+    if (browserSandboxOff(effectiveUid))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    else
+        qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
+bool lateSharedContextSupported(int qtMajor, int qtMinor) { return qtMajor == 6 && qtMinor == 4; }
+
+static bool lateSharedContextHere()
+{
+    const QVersionNumber v = QLibraryInfo::version();
+    return lateSharedContextSupported(v.majorVersion(), v.minorVersion());
+}
+
+void beforeApplication()
+{
+#if MAGCALC_WEBENGINE
+    if (!lateSharedContextHere())
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+#endif
+}
+
+QString browserModulePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/magcalc_browser.so");
+}
+
+#if MAGCALC_WEBENGINE
+
+using CreateBrowser = QWidget* (*)(QWidget*);
+
+// Everything Qt WebEngine expects of the process before its library is loaded.
+static void prepareProcess()
+{
+    applyBrowserSandboxRule(static_cast<unsigned>(geteuid()));
+    // The engine reports its GL set-up on every start; the program logs nothing.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+
+    // The engine shares its textures through Qt's global OpenGL context and crashes without
+    // one. Without a GL platform (offscreen) the context stays invalid, as it does when the
+    // engine makes it itself; the engine then draws in software.
+    if (!qt_gl_global_share_context() && lateSharedContextHere()) {
+        auto* shared = new QOpenGLContext(QCoreApplication::instance());
+        shared->create();
+        qt_gl_set_global_share_context(shared);
+    }
+}
+
+static CreateBrowser loadModule()
+{
+    static CreateBrowser create = [] () -> CreateBrowser {
+        if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) && !lateSharedContextHere())
+            return nullptr;  // the engine would crash
+        prepareProcess();
+        static QLibrary module(browserModulePath());
+        if (!module.load())
+            return nullptr;
+        return reinterpret_cast<CreateBrowser>(module.resolve("magcalc_create_browser"));
+    }();
+    return create;
+}
+
+static bool loaded = false;
+
+QWidget* createBrowser(QWidget* parent)
+{
+    CreateBrowser create = loadModule();
+    loaded = create != nullptr;
+    return create ? create(parent) : nullptr;
+}
+
+bool browserEngineLoaded() { return loaded; }
+
+#else
+
+QWidget* createBrowser(QWidget*) { return nullptr; }
+bool browserEngineLoaded() { return false; }
+
+#endif
+
+}  // namespace web

@@ -1,0 +1,41 @@
+// The drum-core window's closing question.
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "web/site.h"
+
+namespace web {
+
+static QWidget* mainWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Form1"))
+            return w;
+    return nullptr;
+}
+
+void askClosingQuestion(QWidget* closingWindow)
+{
+    // Yes and No, Yes the default, no icon, modal to the whole application.
+    QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8("Ostrell让天下没有难做的工程！"),
+                    QString::fromUtf8("让我们一起努力，Ostrell助你工作越轻松，万分感谢您的提议！"),
+                    QMessageBox::Yes | QMessageBox::No, closingWindow);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setWindowModality(Qt::ApplicationModal);
+    if (box.exec() == QMessageBox::Yes) {
+        openAddress(UsageStatsAddress());
+        return;
+    }
+    // No (also Esc or the box's close button): back to the main window.
+    if (QWidget* main = mainWindow()) {
+        main->show();
+        main->raise();
+        main->activateWindow();
+    }
+    if (closingWindow)
+        closingWindow->hide();
+}
+
+}  // namespace web
