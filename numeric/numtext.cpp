@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <system_error>
 
@@ -26,6 +27,40 @@ public:
     }
     void advance() { ++p_; }  // only after peek() returned a character
 
+    // Consumes a run of digits (and the blanks among them) for which only the count and
+    // whether any was non-zero matter. Stops at the first other character.
+    std::int64_t consumeDigitRun(bool& anyNonZero, bool zerosOnly)
+    {
+        std::int64_t n = 0;
+        unsigned nonZero = 0;
+        const char* p = p_;
+        // Eight digits at a time while the text is plain digits (pasted texts can be long).
+        constexpr std::uint64_t kZeros = 0x3030303030303030u;
+        while (end_ - p >= 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            const bool allDigits = ((v & 0xF0F0F0F0F0F0F0F0u) == kZeros) &&
+                                   (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) == kZeros);
+            if (!allDigits || (zerosOnly && v != kZeros))
+                break;
+            n += 8;
+            nonZero |= static_cast<unsigned>(v != kZeros);
+            p += 8;
+        }
+        for (; p != end_; ++p) {
+            const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (d < 10 && !(zerosOnly && d != 0)) {
+                ++n;
+                nonZero |= d;
+            } else if (!IsBlank(*p)) {
+                break;
+            }
+        }
+        p_ = p;
+        anyNonZero = anyNonZero || nonZero != 0;
+        return n;
+    }
+
 private:
     const char* p_;
     const char* end_;
@@ -41,6 +76,7 @@ struct DecimalNumber {
     int count = 0;             // significant digits kept (no leading zeros)
     bool sticky = false;       // a non-zero digit was dropped after the kept ones
     std::int64_t exponent = 0; // power of ten of digits[0]; meaningful when count > 0
+    std::uint64_t leading = 0; // the first up to 19 kept digits as a whole number
     char digits[kMaxDigits];
 };
 
@@ -64,17 +100,23 @@ void ScanDecimal(BlankFreeReader& in, DecimalNumber& num)
         if (IsDigit(c)) {
             anyDigit = true;
             if (num.count == 0 && c == '0') {
+                bool unused = false;
+                const std::int64_t zeros = in.consumeDigitRun(unused, true);
                 if (seenPoint)
-                    ++fractionZeros;
-            } else {
-                if (num.count < DecimalNumber::kMaxDigits)
-                    num.digits[num.count++] = c;
-                else if (c != '0')
-                    num.sticky = true;
+                    fractionZeros += zeros;
+            } else if (num.count < DecimalNumber::kMaxDigits) {
+                if (num.count < 19)
+                    num.leading = num.leading * 10 + static_cast<unsigned>(c - '0');
+                num.digits[num.count++] = c;
                 if (!seenPoint)
                     ++integerDigits;
+                in.advance();
+            } else {
+                // Past the kept digits only their count and whether one is non-zero matter.
+                const std::int64_t n = in.consumeDigitRun(num.sticky, false);
+                if (!seenPoint)
+                    integerDigits += n;
             }
-            in.advance();
         } else if (c == '.' && !seenPoint) {
             seenPoint = true;
             in.advance();
@@ -107,11 +149,8 @@ void ScanDecimal(BlankFreeReader& in, DecimalNumber& num)
         if (negativeExponent)
             explicitExponent = -explicitExponent;
     }
-    // Drop trailing zeros of the kept digits: they carry no value.
-    while (num.count > 0 && num.digits[num.count - 1] == '0' && !num.sticky)
-        --num.count;
     if (num.count == 0)
-        return;
+        return;  // only zeros
     const std::int64_t first = integerDigits > 0 ? integerDigits - 1 : -(fractionZeros + 1);
     num.exponent = first + explicitExponent;
 }
@@ -135,10 +174,7 @@ double ToDouble(const DecimalNumber& num)
     const int count = num.count + (num.sticky ? 1 : 0);
     const std::int64_t scale = num.exponent - (count - 1);  // value = mantissa * 10^scale
     if (count <= 15 && scale >= -22 && scale <= 22) {
-        std::uint64_t mantissa = 0;
-        for (int i = 0; i < num.count; ++i)
-            mantissa = mantissa * 10 + static_cast<unsigned>(num.digits[i] - '0');
-        const double m = static_cast<double>(mantissa);
+        const double m = static_cast<double>(num.leading);
         const double v = scale >= 0 ? m * kExactPowersOfTen[scale] : m / kExactPowersOfTen[-scale];
         return num.negative ? -v : v;
     }

@@ -80,7 +80,21 @@ INSTANTIATE_TEST_SUITE_P(LongTexts, ParseNumberTest, testing::Values(
     ParseCase{"2.5" + Repeat(' ', 100000) + "5", 2.55},
     ParseCase{"1" + Repeat('0', 300), 1e300},
     ParseCase{"1e" + Repeat('0', 100000) + "3", 1000},
-    ParseCase{"1e-" + Repeat('9', 1000), 0}));
+    ParseCase{"1e-" + Repeat('9', 1000), 0},
+    ParseCase{"0." + Repeat('1', 850) + "#1", 0.1111111111111111},
+    ParseCase{"0." + Repeat('1', 850) + "9 9x9", 0.1111111111111111},
+    [] {
+        std::string t = "0.";
+        for (int i = 0; i < 50; ++i)
+            t += "0000 000";
+        return ParseCase{t + "1e351", 1};
+    }(),
+    [] {
+        std::string t = "1";
+        for (int i = 0; i < 200; ++i)
+            t += "0000000 ";
+        return ParseCase{t + "e-1400", 1};
+    }()));
 
 struct FaultCase {
     std::string text;
