@@ -1,10 +1,165 @@
 #include "drumcore/drumcore_window.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include "numeric/numtext.h"
+#include "ui/field.h"
 #include "ui/tool_window.h"
+#include "web/site.h"
+#include "web/web_panel.h"
+
+namespace {
+
+// The system's inactive-border colour, the back colour of the core-dimension frame.
+const QColor kInactiveBorder(244, 247, 252);
+
+}  // namespace
 
 DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
 {
-    ui::setupToolWindow(this, "Form2", QString(), 5070, 9120);
+    ui::setupToolWindow(this, "Form2", QString::fromUtf8("工字电感"), drumcore::kClientWidth,
+                        drumcore::kClientHeight);
+    layout_ = drumcore::buildLayout(this);
+
+    for (int index : drumcore::kText1Indices) {
+        ui::Field* field = layout_.get<ui::Field>(ui::groupName("Text1", index));
+        text1_[index] = field;
+        connect(field, &ui::Field::enterPressed, this, [this, index] { onText1Enter(index); });
+    }
+    coreType_ = layout_.get<QComboBox>("CORETYPE");
+    option1_ = layout_.get<QRadioButton>("Option1");
+    option2_ = layout_.get<QRadioButton>("Option2");
+    lengthLabel_ = layout_.get<QLabel>(ui::groupName("Label3", drumcore::kLengthLabelIndex));
+    fig_ = layout_.get<QLabel>("fig");
+    label1_ = layout_.get<QLabel>("Label1");
+
+    for (int i = 0; i <= 13; ++i)
+        if (auto* label = layout_.get<QLabel>(ui::groupName("Label3", i)))
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+
+    layout_.widget("Frame2")->setToolTip(QString::fromUtf8(
+        "使用时。每输入一个参数后直接回车就可以进入下一个参数的输入。"));
+
+    auto* frame4 = layout_.widget("Frame4");
+    QPalette framePalette = frame4->palette();
+    framePalette.setColor(QPalette::Window, kInactiveBorder);
+    frame4->setPalette(framePalette);
+    frame4->setAutoFillBackground(true);
+
+    // The site link: highlight colour on the window colour, sized to its caption.
+    label1_->setText(QString::fromUtf8("更多工具请登录网站 ") + web::SiteDisplayAddress());
+    QPalette linkPalette = label1_->palette();
+    linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Highlight));
+    linkPalette.setColor(QPalette::Window, linkPalette.color(QPalette::Base));
+    label1_->setPalette(linkPalette);
+    label1_->setAutoFillBackground(true);
+    label1_->setCursor(Qt::PointingHandCursor);
+    label1_->adjustSize();
+    label1_->installEventFilter(this);
+
+    webBrowser1_ = new web::WebPanel(this);
+    webBrowser1_->setGeometry(drumcore::webPanelRect());
+    layout_.add(webBrowser1_->objectName(), webBrowser1_);
+
+    option1_->setChecked(true);
+    drumcore::setTabOrder(layout_);
+
+    connect(coreType_, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });
+    // toggled(true) covers a click, the Space key and the arrow keys inside the group.
+    connect(option1_, &QRadioButton::toggled, this, [this](bool on) { if (on) onOption1Click(); });
+    connect(option2_, &QRadioButton::toggled, this, [this](bool on) { if (on) onOption2Click(); });
+    connect(layout_.get<QPushButton>("Command1"), &QPushButton::clicked, this,
+            [this] { onCommand1Click(); });
+    connect(layout_.get<QPushButton>("Command3"), &QPushButton::clicked, this,
+            [this] { onCommand3Click(); });
+
+    coreType_->setFocus(Qt::OtherFocusReason);
 }
 
-void DrumCoreWindow::load() {}
+void DrumCoreWindow::load()
+{
+    centreOnScreen();
+    // The first item added becomes the current one; its text change runs the core-type
+    // handler, which sets the figure and the label over field 4.
+    coreType_->addItem(QStringLiteral("DR CORE"));
+    coreType_->addItem(QStringLiteral("R CORE"));
+    coreType_->setCurrentIndex(0);
+    webBrowser1_->navigate(web::ProductFinderAddress());
+}
+
+void DrumCoreWindow::centreOnScreen()
+{
+    // Left and top of the window frame such that the client area would be centred:
+    // the frame and title bar push the window slightly right of and below the centre.
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const int left = ui::px((area.width() * ui::kTwipsPerPixel - drumcore::kClientWidth) / 2);
+    const int top = ui::px((area.height() * ui::kTwipsPerPixel - drumcore::kClientHeight) / 2);
+    move(area.x() + left, area.y() + top);
+}
+
+void DrumCoreWindow::closeEvent(QCloseEvent* event)
+{
+    if (unloading_) {
+        // A second close while the closing question is open: the first one finishes it.
+        event->ignore();
+        return;
+    }
+    unloading_ = true;
+    onUnload();
+    unloading_ = false;
+    event->accept();
+}
+
+bool DrumCoreWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == label1_ && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && label1_->rect().contains(mouse->position().toPoint())) {
+            onLabel1Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+ui::Field* DrumCoreWindow::text1(int index) const
+{
+    return index >= 0 && index < drumcore::kText1Slots ? text1_[index] : nullptr;
+}
+
+double DrumCoreWindow::read(int index) const
+{
+    return numeric::ParseNumber(text1(index)->text().toStdString());
+}
+
+void DrumCoreWindow::write(int index, const std::string& text)
+{
+    text1(index)->setText(QString::fromStdString(text));
+}
+
+drumcore::CoreType DrumCoreWindow::coreType() const
+{
+    return drumcore::CoreTypeOf(coreType_->currentText().toStdString());
+}
+
+void DrumCoreWindow::showFigure(const char* name)
+{
+    QPixmap picture;
+    const QString path = ui::programFolder() + QLatin1Char('/') + QLatin1String(name)
+                         + QStringLiteral(".JPG");
+    if (picture.load(path))
+        fig_->setPixmap(picture);
+    else
+        fig_->clear();
+}

@@ -1,0 +1,489 @@
+// Draws the pictures that ship beside the program: the four figures of the drum-core
+// window (a drum core and a rod core, each bare and wound as an inductor, with the
+// dimension letters of its fields), the main window's logo and the application icon.
+//
+//   magcalc_picture_maker <output folder>
+//
+// Runs at build time on the offscreen platform; writes DRCORE.JPG, RC.JPG, DR.JPG, R.JPG,
+// logo.jpg and magcalc.png into the folder. Exit status 1 when a file cannot be written.
+
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QString>
+#include <QTextStream>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// Figures are drawn at twice the size of their place in the window (329 x 121 pixels).
+constexpr int kFigureWidth = 658;
+constexpr int kFigureHeight = 242;
+
+const QColor kInk(34, 40, 49);
+const QColor kDimension(28, 92, 170);
+const QColor kFerrite(206, 210, 216);
+const QColor kFerriteDark(150, 156, 166);
+const QColor kCopper(196, 112, 48);
+const QColor kCopperLight(232, 160, 96);
+
+QFont letterFont()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(22);
+    font.setBold(true);
+    return font;
+}
+
+QPen outlinePen() { return QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin); }
+QPen hiddenPen() { return QPen(kInk, 1.6, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin); }
+QPen centrePen() { return QPen(kFerriteDark, 1.2, Qt::DashDotLine); }
+QPen dimensionPen() { return QPen(kDimension, 1.6, Qt::SolidLine, Qt::FlatCap); }
+
+void arrowHead(QPainter& p, QPointF tip, QPointF from)
+{
+    const QPointF d = tip - from;
+    const double len = std::hypot(d.x(), d.y());
+    if (len == 0)
+        return;
+    const QPointF u = d / len;
+    const QPointF n(-u.y(), u.x());
+    const double size = 10, half = 4;
+    QPolygonF head;
+    head << tip << tip - u * size + n * half << tip - u * size - n * half;
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kDimension);
+    p.drawPolygon(head);
+    p.restore();
+}
+
+// A dimension line between a and b with arrows at both ends and its letter beside the
+// middle, offset by labelOffset.
+void dimension(QPainter& p, QPointF a, QPointF b, const QString& letter, QPointF labelOffset)
+{
+    p.save();
+    p.setPen(dimensionPen());
+    p.drawLine(a, b);
+    arrowHead(p, a, b);
+    arrowHead(p, b, a);
+    p.setFont(letterFont());
+    const QPointF mid = (a + b) / 2 + labelOffset;
+    const QRectF box(mid.x() - 16, mid.y() - 14, 32, 28);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(box.adjusted(3, 2, -3, -2), 4, 4);
+    p.setPen(kDimension);
+    p.drawText(box, Qt::AlignCenter, letter);
+    p.restore();
+}
+
+// A thin extension line from the drawing to a dimension line.
+void extension(QPainter& p, QPointF a, QPointF b)
+{
+    p.save();
+    p.setPen(QPen(kDimension, 1.0));
+    p.drawLine(a, b);
+    p.restore();
+}
+
+QImage blankFigure()
+{
+    QImage image(kFigureWidth, kFigureHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+QBrush ferriteBrush(const QRectF& r)
+{
+    QLinearGradient g(r.topLeft(), r.topRight());
+    g.setColorAt(0.0, kFerriteDark);
+    g.setColorAt(0.35, kFerrite.lighter(108));
+    g.setColorAt(1.0, kFerriteDark);
+    return g;
+}
+
+// Side view of a drum core: two flanges of diameter A joined by a centre pole of diameter B;
+// overall length D, the winding window F between the flanges.
+struct DrumSide {
+    double cx = 190;
+    double top = 44, bottom = 212;      // D
+    double flangeHalf = 118;            // A / 2
+    double poleHalf = 44;               // B / 2
+    double flange = 26;                 // flange thickness
+    QRectF topFlange() const { return {cx - flangeHalf, top, 2 * flangeHalf, flange}; }
+    QRectF bottomFlange() const { return {cx - flangeHalf, bottom - flange, 2 * flangeHalf, flange}; }
+    QRectF pole() const { return {cx - poleHalf, top + flange, 2 * poleHalf, bottom - top - 2 * flange}; }
+    double windowTop() const { return top + flange; }
+    double windowBottom() const { return bottom - flange; }
+};
+
+void drawDrumSide(QPainter& p, const DrumSide& s, bool poleVisible)
+{
+    p.setPen(outlinePen());
+    p.setBrush(ferriteBrush(s.pole()));
+    if (poleVisible)
+        p.drawRect(s.pole());
+    p.setBrush(ferriteBrush(s.topFlange()));
+    p.drawRoundedRect(s.topFlange(), 5, 5);
+    p.setBrush(ferriteBrush(s.bottomFlange()));
+    p.drawRoundedRect(s.bottomFlange(), 5, 5);
+    p.setPen(centrePen());
+    p.drawLine(QPointF(s.cx, s.top - 12), QPointF(s.cx, s.bottom + 12));
+}
+
+void drawDrumDimensions(QPainter& p, const DrumSide& s, bool showB)
+{
+    const double left = s.cx - s.flangeHalf, right = s.cx + s.flangeHalf;
+    // A over the top flange.
+    extension(p, {left, s.top - 4}, {left, s.top - 30});
+    extension(p, {right, s.top - 4}, {right, s.top - 30});
+    dimension(p, {left, s.top - 24}, {right, s.top - 24}, QStringLiteral("A"), {0, 0});
+    // D on the right, over the whole length.
+    const double dx = right + 34;
+    extension(p, {right + 4, s.top}, {dx + 6, s.top});
+    extension(p, {right + 4, s.bottom}, {dx + 6, s.bottom});
+    dimension(p, {dx, s.top}, {dx, s.bottom}, QStringLiteral("D"), {0, 0});
+    // F on the left, the window between the flanges.
+    const double fx = left - 30;
+    extension(p, {left - 4, s.windowTop()}, {fx - 6, s.windowTop()});
+    extension(p, {left - 4, s.windowBottom()}, {fx - 6, s.windowBottom()});
+    dimension(p, {fx, s.windowTop()}, {fx, s.windowBottom()}, QStringLiteral("F"), {0, 0});
+    // B across the pole.
+    if (showB) {
+        const double y = (s.windowTop() + s.windowBottom()) / 2;
+        dimension(p, {s.cx - s.poleHalf, y}, {s.cx + s.poleHalf, y}, QStringLiteral("B"), {0, -18});
+    }
+}
+
+// End view of a drum core seen along its axis: flange A, pole B hidden behind it.
+void drawDrumEnd(QPainter& p, QPointF c, double rA, double rB, bool wound)
+{
+    QRadialGradient g(c - QPointF(rA * 0.3, rA * 0.3), rA * 1.3);
+    g.setColorAt(0, kFerrite.lighter(110));
+    g.setColorAt(1, kFerriteDark);
+    p.setPen(outlinePen());
+    p.setBrush(g);
+    p.drawEllipse(c, rA, rA);
+    if (wound) {
+        // The winding shows around the flange's rim only from the side; here its leads.
+        p.setPen(QPen(kCopper, 3.2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c + QPointF(-rB * 0.6, rA - 2), c + QPointF(-rB * 0.6, rA + 14));
+        p.drawLine(c + QPointF(rB * 0.6, rA - 2), c + QPointF(rB * 0.6, rA + 14));
+    }
+    p.setPen(hiddenPen());
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, rB, rB);
+    p.setPen(centrePen());
+    p.drawLine(c - QPointF(rA + 12, 0), c + QPointF(rA + 12, 0));
+    p.drawLine(c - QPointF(0, rA + 12), c + QPointF(0, rA + 12));
+}
+
+void drawEndDimensions(QPainter& p, QPointF c, double rA, double rB, bool showB)
+{
+    const double y = c.y() - rA - 22;
+    extension(p, {c.x() - rA, c.y() - 4}, {c.x() - rA, y - 6});
+    extension(p, {c.x() + rA, c.y() - 4}, {c.x() + rA, y - 6});
+    dimension(p, {c.x() - rA, y}, {c.x() + rA, y}, QStringLiteral("A"), {0, 0});
+    if (showB) {
+        dimension(p, {c.x() - rB, c.y() + rB * 0.35}, {c.x() + rB, c.y() + rB * 0.35},
+                  QStringLiteral("B"), {0, 18});
+    }
+}
+
+// Winding between the flanges of a drum core: rows of round wire cross-sections on both
+// sides of the pole.
+void drawDrumWinding(QPainter& p, const DrumSide& s)
+{
+    const double wire = 13;
+    const double depth = s.flangeHalf - s.poleHalf - 12;
+    const int layers = static_cast<int>(depth / wire);
+    const int perLayer = static_cast<int>((s.windowBottom() - s.windowTop()) / wire);
+    const QRectF leftBlock(s.cx - s.poleHalf - layers * wire, s.windowTop(), layers * wire,
+                           perLayer * wire);
+    const QRectF rightBlock(s.cx + s.poleHalf, s.windowTop(), layers * wire, perLayer * wire);
+    for (const QRectF& block : {leftBlock, rightBlock}) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(kCopper.lighter(150));
+        p.drawRect(block);
+        for (int i = 0; i < layers; ++i) {
+            for (int j = 0; j < perLayer; ++j) {
+                const QPointF c(block.left() + (i + 0.5) * wire, block.top() + (j + 0.5) * wire);
+                QRadialGradient g(c - QPointF(2, 2), wire * 0.6);
+                g.setColorAt(0, kCopperLight);
+                g.setColorAt(1, kCopper.darker(120));
+                p.setBrush(g);
+                p.setPen(QPen(kCopper.darker(150), 0.8));
+                p.drawEllipse(c, wire * 0.46, wire * 0.46);
+            }
+        }
+    }
+    // The two leads leave through the lower flange's side.
+    p.setPen(QPen(kCopper.darker(110), 3.2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath lead1, lead2;
+    lead1.moveTo(leftBlock.left() + wire * 0.5, leftBlock.bottom() - wire * 0.5);
+    lead1.cubicTo(leftBlock.left() - 30, s.bottom - 6, leftBlock.left() - 40, s.bottom + 10,
+                  leftBlock.left() - 44, s.bottom + 22);
+    lead2.moveTo(rightBlock.right() - wire * 0.5, rightBlock.bottom() - wire * 0.5);
+    lead2.cubicTo(rightBlock.right() + 30, s.bottom - 6, rightBlock.right() + 40, s.bottom + 10,
+                  rightBlock.right() + 44, s.bottom + 22);
+    p.drawPath(lead1);
+    p.drawPath(lead2);
+}
+
+QImage drumCoreFigure(bool wound)
+{
+    QImage image = blankFigure();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    DrumSide s;
+    if (wound) {
+        // The pole behind the winding is hidden: its outline dashed.
+        drawDrumSide(p, s, true);
+        drawDrumWinding(p, s);
+        p.setPen(hiddenPen());
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(s.pole());
+        p.setPen(outlinePen());
+        p.setBrush(ferriteBrush(s.topFlange()));
+        p.drawRoundedRect(s.topFlange(), 5, 5);
+        p.setBrush(ferriteBrush(s.bottomFlange()));
+        p.drawRoundedRect(s.bottomFlange(), 5, 5);
+    } else {
+        drawDrumSide(p, s, true);
+    }
+    drawDrumDimensions(p, s, true);
+    const QPointF end(510, 130);
+    drawDrumEnd(p, end, 76, 29, wound);
+    drawEndDimensions(p, end, 76, 29, !wound);
+    return image;
+}
+
+// A rod core: a cylinder of diameter A and length B seen from the side, in a slight
+// perspective so that its round end shows.
+struct Rod {
+    double left = 88, right = 540;
+    double cy = 124;
+    double radius = 44;
+    double endRx = 14;  // half width of the end ellipses
+};
+
+void drawRodBody(QPainter& p, const Rod& r)
+{
+    const QRectF body(r.left, r.cy - r.radius, r.right - r.left, 2 * r.radius);
+    QLinearGradient g(body.topLeft(), body.bottomLeft());
+    g.setColorAt(0.0, kFerriteDark);
+    g.setColorAt(0.3, kFerrite.lighter(110));
+    g.setColorAt(1.0, kFerriteDark.darker(110));
+    QPainterPath outline;
+    outline.moveTo(r.left, r.cy - r.radius);
+    outline.lineTo(r.right, r.cy - r.radius);
+    outline.arcTo(QRectF(r.right - r.endRx, r.cy - r.radius, 2 * r.endRx, 2 * r.radius), 90, -180);
+    outline.lineTo(r.left, r.cy + r.radius);
+    outline.arcTo(QRectF(r.left - r.endRx, r.cy - r.radius, 2 * r.endRx, 2 * r.radius), 270, -180);
+    outline.closeSubpath();
+    p.setPen(outlinePen());
+    p.setBrush(g);
+    p.drawPath(outline);
+    // The visible round end on the left.
+    p.setBrush(kFerrite);
+    p.drawEllipse(QRectF(r.left - r.endRx, r.cy - r.radius, 2 * r.endRx, 2 * r.radius));
+    p.setPen(centrePen());
+    p.drawLine(QPointF(r.left - 30, r.cy), QPointF(r.right + 30, r.cy));
+}
+
+void drawRodDimensions(QPainter& p, const Rod& r)
+{
+    // A: the diameter, at the left end.
+    const double ax = r.left - 40;
+    extension(p, {r.left - 4, r.cy - r.radius}, {ax - 6, r.cy - r.radius});
+    extension(p, {r.left - 4, r.cy + r.radius}, {ax - 6, r.cy + r.radius});
+    dimension(p, {ax, r.cy - r.radius}, {ax, r.cy + r.radius}, QStringLiteral("A"), {0, 0});
+    // B: the length, underneath.
+    const double by = r.cy + r.radius + 34;
+    extension(p, {r.left, r.cy + r.radius + 4}, {r.left, by + 6});
+    extension(p, {r.right, r.cy + r.radius + 4}, {r.right, by + 6});
+    dimension(p, {r.left, by}, {r.right, by}, QStringLiteral("B"), {0, 0});
+}
+
+void drawRodWinding(QPainter& p, const Rod& r)
+{
+    // A single layer of turns along the rod, each turn a slanted band in front.
+    const double wire = 12;
+    const double start = r.left + 26, end = r.right - 26;
+    const int turns = static_cast<int>((end - start) / wire);
+    const double wr = r.radius + wire * 0.5;
+    for (int i = 0; i < turns; ++i) {
+        const double x = start + (i + 0.5) * wire;
+        const QRectF band(x - wire * 0.5, r.cy - wr, wire, 2 * wr);
+        QLinearGradient g(band.topLeft(), band.bottomLeft());
+        g.setColorAt(0.0, kCopper.darker(130));
+        g.setColorAt(0.3, kCopperLight);
+        g.setColorAt(1.0, kCopper.darker(140));
+        p.setPen(QPen(kCopper.darker(160), 0.8));
+        p.setBrush(g);
+        QPainterPath turn;
+        turn.moveTo(x - wire * 0.5 + 2, r.cy - wr);
+        turn.lineTo(x + wire * 0.5 + 2, r.cy - wr);
+        turn.lineTo(x + wire * 0.5 - 2, r.cy + wr);
+        turn.lineTo(x - wire * 0.5 - 2, r.cy + wr);
+        turn.closeSubpath();
+        p.drawPath(turn);
+    }
+    // Leads at both ends of the winding.
+    p.setPen(QPen(kCopper.darker(110), 3.2, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath lead1, lead2;
+    lead1.moveTo(start + 2, r.cy + wr);
+    lead1.cubicTo(start - 4, r.cy + wr + 18, start - 18, r.cy + wr + 20, start - 26, r.cy + wr + 24);
+    lead2.moveTo(end - 2, r.cy + wr);
+    lead2.cubicTo(end + 4, r.cy + wr + 18, end + 18, r.cy + wr + 20, end + 26, r.cy + wr + 24);
+    p.drawPath(lead1);
+    p.drawPath(lead2);
+}
+
+QImage rodCoreFigure(bool wound)
+{
+    QImage image = blankFigure();
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    Rod r;
+    drawRodBody(p, r);
+    if (wound)
+        drawRodWinding(p, r);
+    drawRodDimensions(p, r);
+    return image;
+}
+
+// An E core with a winding on its centre leg, the program's emblem.
+void drawEmblem(QPainter& p, const QRectF& box, double line)
+{
+    const double w = box.width(), h = box.height();
+    const double leg = w * 0.16;      // outer legs and back
+    const double centre = w * 0.26;   // centre leg
+    const QPointF o = box.topLeft();
+    QPainterPath e;
+    e.moveTo(o + QPointF(0, 0));
+    e.lineTo(o + QPointF(w, 0));
+    e.lineTo(o + QPointF(w, h));
+    e.lineTo(o + QPointF(w - leg, h));
+    e.lineTo(o + QPointF(w - leg, leg));
+    e.lineTo(o + QPointF(w / 2 + centre / 2, leg));
+    e.lineTo(o + QPointF(w / 2 + centre / 2, h));
+    e.lineTo(o + QPointF(w / 2 - centre / 2, h));
+    e.lineTo(o + QPointF(w / 2 - centre / 2, leg));
+    e.lineTo(o + QPointF(leg, leg));
+    e.lineTo(o + QPointF(leg, h));
+    e.lineTo(o + QPointF(0, h));
+    e.closeSubpath();
+    QLinearGradient g(box.topLeft(), box.bottomLeft());
+    g.setColorAt(0, QColor(120, 128, 140));
+    g.setColorAt(1, QColor(70, 76, 88));
+    p.setPen(QPen(QColor(40, 44, 52), line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    p.setBrush(g);
+    p.drawPath(e);
+    // The winding: turns wrapped around the centre leg, wider than the leg.
+    const int turns = 5;
+    const double top = o.y() + leg + h * 0.08, bottom = o.y() + h * 0.94;
+    const double pitch = (bottom - top) / turns;
+    const double half = centre / 2 + (w / 2 - centre / 2 - leg) * 0.62;
+    for (int i = 0; i < turns; ++i) {
+        const QRectF turn(o.x() + w / 2 - half, top + i * pitch, 2 * half, pitch * 0.86);
+        QLinearGradient c(turn.topLeft(), turn.bottomLeft());
+        c.setColorAt(0, kCopperLight);
+        c.setColorAt(1, kCopper.darker(125));
+        p.setPen(QPen(kCopper.darker(160), line * 0.6));
+        p.setBrush(c);
+        p.drawRoundedRect(turn, pitch * 0.43, pitch * 0.43);
+    }
+}
+
+QImage logoPicture()
+{
+    // 344 x 91 pixels, the place of the main window's logo.
+    QImage image(344, 91, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QLinearGradient bg(0, 0, 344, 91);
+    bg.setColorAt(0, QColor(16, 54, 104));
+    bg.setColorAt(1, QColor(30, 110, 180));
+    p.fillRect(image.rect(), bg);
+    // A faint field-line pattern behind the text.
+    p.setPen(QPen(QColor(255, 255, 255, 28), 1.4));
+    p.setBrush(Qt::NoBrush);
+    for (int i = 1; i <= 6; ++i)
+        p.drawEllipse(QPointF(46, 45), 14.0 * i, 9.0 * i);
+    drawEmblem(p, QRectF(16, 17, 60, 56), 1.6);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(44);
+    font.setBold(true);
+    font.setLetterSpacing(QFont::PercentageSpacing, 96);
+    p.setFont(font);
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(QRectF(92, 4, 248, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("magcalc"));
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(13);
+    p.setFont(small);
+    p.setPen(kCopperLight);
+    p.drawText(QRectF(95, 60, 248, 22), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("magnetics \u00b7 windings \u00b7 wire"));
+    return image;
+}
+
+QImage iconPicture()
+{
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient bg(0, 0, 0, 256);
+    bg.setColorAt(0, QColor(30, 110, 180));
+    bg.setColorAt(1, QColor(16, 54, 104));
+    p.setPen(Qt::NoPen);
+    p.setBrush(bg);
+    p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    drawEmblem(p, QRectF(44, 46, 168, 164), 4);
+    return image;
+}
+
+bool save(const QImage& image, const QDir& folder, const QString& name, const char* format)
+{
+    const QString path = folder.filePath(name);
+    if (image.save(path, format, 92))
+        return true;
+    QTextStream(stderr) << "cannot write " << path << '\n';
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        QTextStream(stderr) << "usage: magcalc_picture_maker <output folder>\n";
+        return 2;
+    }
+    const QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.exists() && !QDir().mkpath(folder.path())) {
+        QTextStream(stderr) << "cannot create " << folder.path() << '\n';
+        return 1;
+    }
+    bool ok = true;
+    ok &= save(drumCoreFigure(false), folder, QStringLiteral("DRCORE.JPG"), "JPG");
+    ok &= save(rodCoreFigure(false), folder, QStringLiteral("RC.JPG"), "JPG");
+    ok &= save(drumCoreFigure(true), folder, QStringLiteral("DR.JPG"), "JPG");
+    ok &= save(rodCoreFigure(true), folder, QStringLiteral("R.JPG"), "JPG");
+    ok &= save(logoPicture(), folder, QStringLiteral("logo.jpg"), "JPG");
+    ok &= save(iconPicture(), folder, QStringLiteral("magcalc.png"), "PNG");
+    return ok ? 0 : 1;
+}

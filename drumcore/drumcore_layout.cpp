@@ -1,0 +1,76 @@
+#include "drumcore/drumcore_layout.h"
+
+namespace drumcore {
+
+using ui::Kind;
+
+ui::Layout buildLayout(QWidget* window)
+{
+    // Containers come before their controls. Labels stand over their fields, centred on
+    // them; where a caption is wider than its field the label reaches over the gap.
+    return ui::buildLayout(window, {
+        // name              kind          parent    left   top  width height  text
+        {"Frame1",           Kind::Frame,  "",          0,    0, 5055,  975, ""},
+        {"CORETYPE",         Kind::Combo,  "Frame1",  240,  360, 1695,  315, ""},
+        {"Option1",          Kind::Option, "Frame1", 2040,  360,  855,  255, "CORE"},
+        {"Option2",          Kind::Option, "Frame1", 3120,  360, 1455,  255, "INDUCTANCE"},
+
+        {"Frame2",           Kind::Frame,  "",          0,  960, 4935, 6015, "工字电感 棒型电感圈数快速计算"},
+
+        {"Frame4",           Kind::Frame,  "Frame2",    0,  240, 4815, 1455, "磁心尺寸"},
+        {"Label3(2)",        Kind::Label,  "Frame4",  120,  480,  855,  240, "规格型号"},
+        {"Label3(3)",        Kind::Label,  "Frame4",  960,  480,  735,  240, "外径A"},
+        {"Label3(4)",        Kind::Label,  "Frame4", 1680,  480,  615,  240, "中柱B"},
+        {"Label3(5)",        Kind::Label,  "Frame4", 2280,  480,  615,  240, "C"},
+        {"Label3(6)",        Kind::Label,  "Frame4", 2880,  480,  615,  240, "长D"},
+        {"Label3(7)",        Kind::Label,  "Frame4", 3480,  480,  615,  240, "E"},
+        {"Label3(8)",        Kind::Label,  "Frame4", 4080,  480,  615,  240, "幅宽F"},
+        {"Line1(0)",         Kind::Line,   "Frame4",  120,  840, 4560,    0, ""},
+        {"Text1(0)",         Kind::Field,  "Frame4",  120,  960,  855,  270, "DR8*10"},
+        {"Text1(1)",         Kind::Field,  "Frame4",  960,  960,  735,  270, "8"},
+        {"Text1(2)",         Kind::Field,  "Frame4", 1680,  960,  615,  270, "3.5"},
+        {"Text1(3)",         Kind::Field,  "Frame4", 2280,  960,  615,  270, ""},
+        {"Text1(4)",         Kind::Field,  "Frame4", 2880,  960,  615,  270, "10"},
+        {"Text1(5)",         Kind::Field,  "Frame4", 3480,  960,  615,  270, ""},
+        {"Text1(6)",         Kind::Field,  "Frame4", 4080,  960,  615,  270, "6.3"},
+
+        {"Frame5",           Kind::Frame,  "Frame2",    0, 1680, 2295, 1095, "电感参数"},
+        {"Label3(0)",        Kind::Label,  "Frame5",  180,  240,  855,  240, "磁导率Ue"},
+        {"Label3(1)",        Kind::Label,  "Frame5", 1020,  240, 1095,  240, "电感量 (uH)"},
+        {"Text1(17)",        Kind::Field,  "Frame5",  240,  600,  735,  270, "500"},
+        {"Text1(19)",        Kind::Field,  "Frame5", 1080,  600,  975,  270, "4.7"},
+
+        {"Command3",         Kind::Button, "Frame2", 2520, 1920,  855,  375, "算U值"},
+        {"Command1",         Kind::Button, "Frame2", 3600, 1920, 1215,  375, "算AL和匝数"},
+        {"Label1",           Kind::Label,  "Frame2",    0, 2760, 3060,  195, ""},
+
+        {"Frame3",           Kind::Frame,  "Frame2",    0, 3000, 4815,  975, "结果"},
+        {"Label3(9)",        Kind::Label,  "Frame3",  120,  240,  855,  240, "圈数"},
+        {"Label3(10)",       Kind::Label,  "Frame3",  900,  240, 1140,  240, "最大线径(mm)"},
+        {"Label3(11)",       Kind::Label,  "Frame3", 2010,  240,  600,  240, "铜重(g)"},
+        {"Label3(12)",       Kind::Label,  "Frame3", 2580,  240, 1140,  240, "DCR-max. (Ω)"},
+        {"Label3(13)",       Kind::Label,  "Frame3", 3660,  240, 1080,  240, "AL (nH/N2)"},
+        {"Text1(20)",        Kind::Field,  "Frame3",  120,  600,  855,  270, ""},
+        {"Text1(21)",        Kind::Field,  "Frame3",  960,  600,  975,  270, ""},
+        {"Text1(24)",        Kind::Field,  "Frame3", 1920,  600,  615,  270, ""},
+        {"Text1(23)",        Kind::Field,  "Frame3", 2640,  600,  975,  270, ""},
+        {"Text1(18)",        Kind::Field,  "Frame3", 3720,  600,  855,  270, ""},
+
+        {"fig",              Kind::Picture, "Frame2",   0, 4080, 4935, 1815, ""},
+    });
+}
+
+void setTabOrder(const ui::Layout& layout)
+{
+    ui::setTabOrder(layout, {
+        "CORETYPE", "Option2", "Option1", "Command3",
+        "Text1(19)", "Text1(17)",
+        "Text1(6)", "Text1(5)", "Text1(4)", "Text1(3)", "Text1(2)", "Text1(1)", "Text1(0)",
+        "Text1(18)", "Text1(24)", "Text1(23)", "Text1(21)", "Text1(20)",
+        "Command1",
+    });
+}
+
+QRect webPanelRect() { return ui::twipsRect(0, 6960, 4935, 2055); }
+
+}  // namespace drumcore

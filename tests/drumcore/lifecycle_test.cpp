@@ -1,0 +1,125 @@
+// The window's web panel, its site link, its closing and its life as the single drum-core
+// window of the program.
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include "tests/drumcore/drumcore_fixture.h"
+#include "ui/tool_window.h"
+#include "web/site.h"
+#include "web/web_panel.h"
+
+using namespace testing_support;
+
+namespace {
+
+// Takes the addresses the program hands to the desktop.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    OpenedAddresses()
+    {
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
+    }
+    ~OpenedAddresses() override
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+// Answers the next message box with No, once it is shown; counts the boxes answered.
+class AnswerNo : public QObject {
+public:
+    AnswerNo()
+    {
+        timer_.setInterval(10);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++answered;
+                box->button(QMessageBox::No)->click();
+            }
+        });
+        timer_.start();
+    }
+    int answered = 0;
+
+private:
+    QTimer timer_;
+};
+
+TEST_F(DrumCoreTest, WebPanelShowsTheProductFinderAtItsPlace)
+{
+    auto* panel = find<web::WebPanel>(window_, "WebBrowser1");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->parentWidget(), window_.data());
+    EXPECT_EQ(panel->geometry(), QRect(0, 464, 329, 137));
+    EXPECT_EQ(panel->url(), QUrl::fromUserInput(web::ProductFinderAddress()));
+}
+
+TEST_F(DrumCoreTest, LinkLabelOpensTheHomePage)
+{
+    QLabel* link = find<QLabel>(window_, "Label1");
+    EXPECT_EQ(link->text(), QString::fromUtf8("更多工具请登录网站 ") + web::SiteDisplayAddress());
+    EXPECT_EQ(link->parentWidget()->objectName(), QStringLiteral("Frame2"));
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), link->palette().color(QPalette::Highlight));
+    OpenedAddresses opened;
+    click(link);
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls.front(), QUrl::fromUserInput(web::HomePageAddress()));
+}
+
+TEST_F(DrumCoreTest, ClosingAsksAndDestroysTheWindow)
+{
+    AnswerNo answer;
+    window_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(answer.answered, 1);
+    EXPECT_TRUE(window_.isNull());
+}
+
+TEST_F(DrumCoreTest, ReopenedWindowStartsFromItsDefaults)
+{
+    delete window_.data();
+    ui::SingleWindow<DrumCoreWindow> single;
+    window_ = single.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.data()));
+    chooseCoreType(1);
+    clickOn("Option2");
+    type(17, "900");
+    // Shown again while open: the same window with its texts.
+    EXPECT_EQ(single.show(), window_.data());
+    EXPECT_EQ(text(17), "900");
+    {
+        AnswerNo answer;
+        window_->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(answer.answered, 1);
+    }
+    ASSERT_TRUE(window_.isNull());
+    window_ = single.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.data()));
+    EXPECT_EQ(texts(), defaultTexts());
+    EXPECT_EQ(coreType()->currentText(), QStringLiteral("DR CORE"));
+    EXPECT_EQ(shownFigure(), "DRCORE");
+    EXPECT_EQ(label6(), "长D");
+    // The panel starts again with the same address.
+    EXPECT_EQ(find<web::WebPanel>(window_, "WebBrowser1")->url(),
+              QUrl::fromUserInput(web::ProductFinderAddress()));
+    window_ = nullptr;  // the SingleWindow deletes it
+}
+
+}  // namespace
+
+#include "lifecycle_test.moc"
