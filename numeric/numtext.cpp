@@ -244,11 +244,14 @@ void ParseScientific(const char* begin, const char* end, RoundedDigits& r)
         if (*p != '.')
             r.digits[r.count++] = *p;
     int e = 0;
+    bool negativeExponent = false;
     if (p != end) {
-        ++p;  // 'e'
-        std::from_chars(*p == '+' ? p + 1 : p, end, e);
+        ++p;  // 'e', then always a sign and at least two digits
+        negativeExponent = (*p++ == '-');
+        for (; p != end; ++p)
+            e = e * 10 + (*p - '0');
     }
-    r.exponent = e;
+    r.exponent = negativeExponent ? -e : e;
     while (r.count > 1 && r.digits[r.count - 1] == '0')
         --r.count;
 }
@@ -275,43 +278,45 @@ RoundedDigits RoundToDigits(double x, int precision)
     return r;
 }
 
-// Shared writer of NumberToText and SingleToText.
+// Shared writer of NumberToText and SingleToText. The longest text is
+// '-0.0000' + 15 digits or '-d.' + 14 digits + 'E-324': well inside the buffer.
 std::string DigitsToText(const RoundedDigits& r, int plainLimit)
 {
-    std::string out;
-    out.reserve(32);
+    char buffer[48];
+    char* out = buffer;
     if (r.negative)
-        out += '-';
+        *out++ = '-';
     const int e = r.exponent;
     if (e > -5 && e < plainLimit) {
         if (e < 0) {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-e - 1), '0');
-            out.append(r.digits, static_cast<std::size_t>(r.count));
+            *out++ = '0';
+            *out++ = '.';
+            for (int i = 0; i < -e - 1; ++i)
+                *out++ = '0';
+            out = std::copy(r.digits, r.digits + r.count, out);
         } else {
             const int integerDigits = e + 1;
             for (int i = 0; i < integerDigits; ++i)
-                out += i < r.count ? r.digits[i] : '0';
+                *out++ = i < r.count ? r.digits[i] : '0';
             if (r.count > integerDigits) {
-                out += '.';
-                out.append(r.digits + integerDigits, static_cast<std::size_t>(r.count - integerDigits));
+                *out++ = '.';
+                out = std::copy(r.digits + integerDigits, r.digits + r.count, out);
             }
         }
-        return out;
+        return std::string(buffer, out);
     }
-    out += r.digits[0];
+    *out++ = r.digits[0];
     if (r.count > 1) {
-        out += '.';
-        out.append(r.digits + 1, static_cast<std::size_t>(r.count - 1));
+        *out++ = '.';
+        out = std::copy(r.digits + 1, r.digits + r.count, out);
     }
-    out += 'E';
-    out += e < 0 ? '-' : '+';
+    *out++ = 'E';
+    *out++ = e < 0 ? '-' : '+';
     const int magnitude = e < 0 ? -e : e;
     if (magnitude < 10)
-        out += '0';
-    char buffer[8];
-    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, magnitude).ptr);
-    return out;
+        *out++ = '0';
+    out = std::to_chars(out, buffer + sizeof buffer, magnitude).ptr;
+    return std::string(buffer, out);
 }
 
 // Count of decimals a pattern asks for: the zeros after its '.', none without one.
@@ -327,44 +332,42 @@ int PatternDecimals(std::string_view pattern)
 // half away from zero: the first dropped digit decides.
 std::string WriteFixed(bool negative, const char* digits, int count, std::int64_t exponent, int n)
 {
-    // Kept digits: positions exponent down to -n.
-    std::int64_t kept64 = count == 0 ? -1 : exponent + 1 + n;
-    std::string body;  // the kept digits as an integer count of 10^-n units, no sign
-    if (kept64 < 0 || count == 0) {
-        body = "0";
-    } else {
-        const auto kept = static_cast<std::size_t>(kept64);
-        body.reserve(kept + 1);
-        for (std::size_t i = 0; i < kept; ++i)
-            body += i < static_cast<std::size_t>(count) ? digits[i] : '0';
-        const bool roundUp = kept < static_cast<std::size_t>(count) && digits[kept] >= '5';
-        if (roundUp) {
-            std::size_t i = body.size();
-            while (i > 0 && body[i - 1] == '9')
-                body[--i] = '0';
-            if (i == 0)
-                body.insert(body.begin(), '1');
-            else
-                ++body[i - 1];
-        }
-        if (body.empty())
-            body = "0";
+    // The kept digits, positions `exponent` down to -n, behind n + 2 zeros that take a carry
+    // and give the integer zero. A value within the double range keeps at most 309 integer
+    // digits and n is at most 30.
+    const std::int64_t kept64 = count == 0 ? -1 : exponent + 1 + n;
+    const std::size_t pad = static_cast<std::size_t>(n) + 2;
+    char buffer[400];
+    const std::size_t kept = kept64 > 0 ? static_cast<std::size_t>(kept64) : 0;
+    if (pad + kept > sizeof buffer)
+        throw Fault("number beyond the range of a double");
+    std::fill(buffer, buffer + pad, '0');
+    char* body = buffer + pad;
+    for (std::size_t i = 0; i < kept; ++i)
+        body[i] = i < static_cast<std::size_t>(count) ? digits[i] : '0';
+    const std::size_t total = pad + kept;
+    if (kept64 >= 0 && kept < static_cast<std::size_t>(count) && digits[kept] >= '5') {
+        std::size_t i = total;
+        while (buffer[i - 1] == '9')
+            buffer[--i] = '0';
+        ++buffer[i - 1];
     }
-    // Pad to at least one integer digit.
-    if (body.size() < static_cast<std::size_t>(n) + 1)
-        body.insert(0, static_cast<std::size_t>(n) + 1 - body.size(), '0');
-    const bool isZero = body.find_first_not_of('0') == std::string::npos;
-    std::string out;
-    out.reserve(body.size() + 2);
+    const std::size_t minimumDigits = static_cast<std::size_t>(n) + 1;
+    std::size_t start = 0;
+    while (start < total - minimumDigits && buffer[start] == '0')
+        ++start;
+    const bool isZero = std::all_of(buffer + start, buffer + total, [](char c) { return c == '0'; });
+    char text[sizeof buffer + 2];
+    char* out = text;
     if (negative && !isZero)
-        out += '-';
-    const std::size_t integerDigits = body.size() - static_cast<std::size_t>(n);
-    out.append(body, 0, integerDigits);
+        *out++ = '-';
+    const std::size_t integerEnd = total - static_cast<std::size_t>(n);
+    out = std::copy(buffer + start, buffer + integerEnd, out);
     if (n > 0) {
-        out += '.';
-        out.append(body, integerDigits, std::string::npos);
+        *out++ = '.';
+        out = std::copy(buffer + integerEnd, buffer + total, out);
     }
-    return out;
+    return std::string(text, out);
 }
 
 }  // namespace
