@@ -2,17 +2,21 @@
 // or without a web panel, and reports when its first paint reached the screen and how much
 // memory the process had used by then; with --live, also when the panel's page had finished.
 //
-//   web_startup_probe floor|panel [--attribute] [--live] [--grab FILE.png]
-//   web_startup_probe_linked [--live]      (the program linked with Qt WebEngine)
+//   web_startup_probe floor|panel [--attribute] [--live [--stay]] [--grab FILE.png]
+//   web_startup_probe_linked [--live [--stay]]   (the program linked with Qt WebEngine)
 //
-// Output lines: "painted <peak RSS kB>", then "live <ms from paint> <ok>". The caller takes
-// the time from its own start of the process to the "painted" line.
+// Output lines: "painted <peak RSS kB>", then "live <ms from paint> <load ok> <window
+// re-created>". The caller takes the time from its own start of the process to the "painted"
+// line; with --stay the probe keeps running after "live" until it is stopped.
+// tests/web/measure_startup.py runs the variants and prints medians.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -58,12 +62,13 @@ public slots:
 
 int main(int argc, char** argv)
 {
-    bool panel = false, live = false, attribute = false;
+    bool panel = false, live = false, attribute = false, stay = false;
     const char* grab = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "panel")) panel = true;
         else if (!std::strcmp(argv[i], "--live")) live = true;
         else if (!std::strcmp(argv[i], "--attribute")) attribute = true;
+        else if (!std::strcmp(argv[i], "--stay")) stay = true;
         else if (!std::strcmp(argv[i], "--grab") && i + 1 < argc) grab = argv[++i];
     }
 #if PROBE_LINKED
@@ -86,17 +91,25 @@ int main(int argc, char** argv)
         field->setGeometry(80 + (i % 2) * 160, 20 + (i / 2) * 40, 70, 20);
     }
     QElapsedTimer sincePaint;
+    WId paintedWindow = 0;
     Probe probe;
     probe.onLoaded = [&](bool ok) {
-        std::printf("live %lld %d\n", static_cast<long long>(sincePaint.elapsed()), ok ? 1 : 0);
+        std::printf("live %lld %d %d\n", static_cast<long long>(sincePaint.elapsed()), ok ? 1 : 0,
+                    window.internalWinId() != paintedWindow ? 1 : 0);
         std::fflush(stdout);
+        if (stay)
+            return;
         if (!grab) {
             QCoreApplication::exit(0);
             return;
         }
         // The page is drawn a moment after it finished loading.
         QTimer::singleShot(1500, [&] {
-            window.grab().save(QString::fromLocal8Bit(grab));
+            // What the screen shows, native child windows included.
+            const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
+                ? window.screen()->grabWindow(window.winId())
+                : window.grab();
+            shot.save(QString::fromLocal8Bit(grab));
             QCoreApplication::exit(0);
         });
     };
@@ -119,6 +132,7 @@ int main(int argc, char** argv)
 #endif
     probe.onPaint = [&] {
         sincePaint.start();
+        paintedWindow = window.internalWinId();
         std::printf("painted %ld\n", peakRssKb());
         std::fflush(stdout);
         if (!live || !panel) {
