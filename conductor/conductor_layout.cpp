@@ -137,7 +137,10 @@ ui::Layout buildConductorLayout(QWidget* window)
     web->setGeometry(ui::twipsRect(0, 4800, 5655, 2055));
     layout.add(QStringLiteral("WebBrowser1"), web);
 
-    // Qt's focus chain skips the fields of a hidden frame by itself.
+    // Qt's focus chain skips the fields of a hidden frame by itself. Qt moves only widgets
+    // that take the focus; the panel holds none until its content exists, so it takes the
+    // focus for as long as it is put at its place.
+    web->setFocusPolicy(Qt::TabFocus);
     ui::setTabOrder(layout, {
         "TxtHftMax", "TxtHfT", "TxtF",
         "TxtFoilS", "TxtFoilLeng", "TxtFoilDCR", "TxtFoilWeig", "TxtFoilWd", "TxtFoilTh",
@@ -145,6 +148,7 @@ ui::Layout buildConductorLayout(QWidget* window)
         "TxtRac", "TxtR", "TxtJ", "TxtI", "TxtAwg", "TxtWireDCR", "TxtWireWeig", "TxtWireLeng",
         "CmbWire", "TxtWireOM", "TxtWireS", "TxtWireD", "Option1", "Option2", "WebBrowser1",
     });
+    web->setFocusPolicy(Qt::NoFocus);
     return layout;
 }
 

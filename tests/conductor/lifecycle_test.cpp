@@ -1,0 +1,111 @@
+// The current material across a close and a reopen, and hostile entries in every field.
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include "numeric/module1.h"
+#include "tests/conductor/conductor_fixture.h"
+#include "ui/tool_window.h"
+
+namespace conductor_test {
+namespace {
+
+using namespace testing_support;
+
+TEST(ConductorLifecycle, MaterialOutlivesTheWindowAndEveryLoadSelectsCopper)
+{
+    ui::SingleWindow<ConductorWindow> single;
+    ConductorWindow* first = single.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
+    auto* combo = find<QComboBox>(first, "CmbWire");
+    chooseComboItem(combo, 1);
+    auto* diameter = find<QLineEdit>(first, "TxtWireD");
+    retype(diameter, "1");
+    pressEnter(diameter);
+    EXPECT_EQ(find<QLineEdit>(first, "TxtWireOM")->text(), "0.036943");
+    // A text that names no material keeps aluminium.
+    focus(combo);
+    combo->lineEdit()->selectAll();
+    typeText(combo, "x");
+    EXPECT_EQ(Module1::MaterialResistivity, 0.029);
+
+    QPointer<ConductorWindow> closed = first;
+    first->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    EXPECT_EQ(single.get(), nullptr);
+    EXPECT_EQ(Module1::MaterialResistivity, 0.029);
+    EXPECT_EQ(Module1::MaterialDensity, 2.7);
+
+    ConductorWindow* second = single.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
+    EXPECT_EQ(find<QComboBox>(second, "CmbWire")->currentText(), QString::fromUtf8("铜线"));
+    EXPECT_EQ(Module1::MaterialResistivity, 0.0175);
+    EXPECT_EQ(Module1::MaterialDensity, 8.95);
+    EXPECT_EQ(find<QLineEdit>(second, "TxtWireD")->text(), "");
+    EXPECT_EQ(find<QLineEdit>(second, "TxtWireS")->text(), "0.000");
+    EXPECT_EQ(find<QLineEdit>(second, "TxtWireOM")->text(), "");
+    EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>(second, "TxtHftMax"));
+    // A second show brings the same window to the front.
+    EXPECT_EQ(single.show(), second);
+}
+
+class Hostile : public ConductorWindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Fields that still show the typed entry are the user's text, not a result.
+    void expectNoInfinityOrNan(const QString& entry)
+    {
+        for (QLineEdit* f : window->findChildren<QLineEdit*>()) {
+            if (f->text() == entry)
+                continue;
+            const QString t = f->text().toLower();
+            EXPECT_FALSE(t.contains(QLatin1String("inf")) || t.contains(QLatin1String("nan")))
+                << f->objectName().toStdString() << ": " << t.left(80).toStdString();
+        }
+    }
+};
+
+const char* const kInputs[] = {
+    "TxtWireD", "TxtWireLeng", "TxtAwg", "TxtI", "TxtJ", "TxtRac", "TxtF", "TxtHfT",
+    "TxtHftMax", "TxtLitzD", "TxtLitzP", "TxtLitzLeng", "TxtFoilTh", "TxtFoilWd",
+    "TxtFoilS", "TxtFoilLeng",
+};
+
+TEST_P(Hostile, NoFieldShowsInfinityOrNan)
+{
+    const QString entry = QString::fromUtf8(GetParam());
+    // A working state first, so that every handler has something to compute with.
+    enter("TxtWireD", "1");
+    enter("TxtF", "100");
+    for (const char* frameOption : {"Option1", "Option2"}) {
+        clickOption(frameOption);
+        for (const char* name : kInputs) {
+            QLineEdit* f = field(name);
+            if (!f->isVisible())
+                continue;
+            SCOPED_TRACE(name);
+            retype(f, entry);
+            pressEnter(f);
+            expectNoInfinityOrNan(entry);
+        }
+    }
+    auto* combo = find<QComboBox>(window, "CmbWire");
+    focus(combo);
+    combo->lineEdit()->selectAll();
+    typeText(combo, entry);
+    expectNoInfinityOrNan(entry);
+    EXPECT_EQ(combo->count(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, Hostile, ::testing::Values(
+    "1e308", "1e400", "-1e400", "1e39", "-1e39", "1e-320", "1e-40", "&HFFFFFFFF", "&O777777777777",
+    "-0", "nan", "inf", "-inf", "1.#INF", "1e", "--1", "0x10", "1,5", "  7  ", "1.2.3",
+    "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+    "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+    "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999",
+    "0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+    "铜线"));
+
+}  // namespace
+}  // namespace conductor_test
