@@ -33,6 +33,13 @@ void applyBrowserSandboxRule(unsigned effectiveUid)
 
 bool lateSharedContextSupported(int qtMajor, int qtMinor) { return qtMajor == 6 && qtMinor == 4; }
 
+QString browserModulePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/magcalc_browser.so");
+}
+
+#if MAGCALC_WEBENGINE
+
 static bool lateSharedContextHere()
 {
     const QVersionNumber v = QLibraryInfo::version();
@@ -41,18 +48,9 @@ static bool lateSharedContextHere()
 
 void beforeApplication()
 {
-#if MAGCALC_WEBENGINE
     if (!lateSharedContextHere())
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-#endif
 }
-
-QString browserModulePath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/magcalc_browser.so");
-}
-
-#if MAGCALC_WEBENGINE
 
 using CreateBrowser = QWidget* (*)(QWidget*);
 
@@ -100,6 +98,7 @@ bool browserEngineLoaded() { return loaded; }
 
 #else
 
+void beforeApplication() {}
 QWidget* createBrowser(QWidget*) { return nullptr; }
 bool browserEngineLoaded() { return false; }
 
