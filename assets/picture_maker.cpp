@@ -408,7 +408,8 @@ void drawEmblem(QPainter& p, const QRectF& box, double line)
 
 QImage logoPicture()
 {
-    // 344 x 91 pixels, the place of the main window's logo.
+    // 344 x 91 pixels, the place of the main window's logo. The window shows it from 16
+    // pixels in (the picture starts left of the window's edge), so nothing is drawn there.
     QImage image(344, 91, QImage::Format_RGB32);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -421,20 +422,20 @@ QImage logoPicture()
     p.setPen(QPen(QColor(255, 255, 255, 28), 1.4));
     p.setBrush(Qt::NoBrush);
     for (int i = 1; i <= 6; ++i)
-        p.drawEllipse(QPointF(46, 45), 14.0 * i, 9.0 * i);
-    drawEmblem(p, QRectF(16, 17, 60, 56), 1.6);
+        p.drawEllipse(QPointF(58, 45), 14.0 * i, 9.0 * i);
+    drawEmblem(p, QRectF(30, 19, 56, 53), 1.6);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(44);
     font.setBold(true);
     font.setLetterSpacing(QFont::PercentageSpacing, 96);
     p.setFont(font);
     p.setPen(QColor(255, 255, 255));
-    p.drawText(QRectF(92, 4, 248, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("magcalc"));
+    p.drawText(QRectF(100, 4, 240, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("magcalc"));
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPixelSize(13);
     p.setFont(small);
     p.setPen(kCopperLight);
-    p.drawText(QRectF(95, 60, 248, 22), Qt::AlignLeft | Qt::AlignVCenter,
+    p.drawText(QRectF(103, 60, 240, 22), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("magnetics \u00b7 windings \u00b7 wire"));
     return image;
 }

@@ -109,11 +109,6 @@ void DrumCoreWindow::onText1Enter(int index)
         next->setFocus(Qt::OtherFocusReason);
 }
 
-void DrumCoreWindow::onLabel1Click()
-{
-    web::openAddress(web::HomePageAddress());
-}
-
 void DrumCoreWindow::onUnload()
 {
     web::askClosingQuestion(this);

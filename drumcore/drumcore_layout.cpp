@@ -7,7 +7,8 @@ using ui::Kind;
 ui::Layout buildLayout(QWidget* window)
 {
     // Containers come before their controls. Labels stand over their fields, centred on
-    // them; where a caption is wider than its field the label reaches over the gap.
+    // them; over the results, whose captions are wider than their fields, each caption is
+    // shifted just enough to keep clear of its neighbours.
     return ui::buildLayout(window, {
         // name              kind          parent    left   top  width height  text
         {"Frame1",           Kind::Frame,  "",          0,    0, 5055,  975, ""},
@@ -45,11 +46,11 @@ ui::Layout buildLayout(QWidget* window)
         {"Label1",           Kind::Label,  "Frame2",    0, 2760, 3060,  195, ""},
 
         {"Frame3",           Kind::Frame,  "Frame2",    0, 3000, 4815,  975, "结果"},
-        {"Label3(9)",        Kind::Label,  "Frame3",  120,  240,  855,  240, "圈数"},
-        {"Label3(10)",       Kind::Label,  "Frame3",  900,  240, 1140,  240, "最大线径(mm)"},
-        {"Label3(11)",       Kind::Label,  "Frame3", 2010,  240,  600,  240, "铜重(g)"},
-        {"Label3(12)",       Kind::Label,  "Frame3", 2580,  240, 1140,  240, "DCR-max. (Ω)"},
-        {"Label3(13)",       Kind::Label,  "Frame3", 3660,  240, 1080,  240, "AL (nH/N2)"},
+        {"Label3(9)",        Kind::Label,  "Frame3",  120,  240,  540,  240, "圈数"},
+        {"Label3(10)",       Kind::Label,  "Frame3",  690,  240, 1170,  240, "最大线径(mm)"},
+        {"Label3(11)",       Kind::Label,  "Frame3", 1935,  240,  630,  240, "铜重(g)"},
+        {"Label3(12)",       Kind::Label,  "Frame3", 2625,  240, 1140,  240, "DCR-max. (Ω)"},
+        {"Label3(13)",       Kind::Label,  "Frame3", 3780,  240,  945,  240, "AL (nH/N2)"},
         {"Text1(20)",        Kind::Field,  "Frame3",  120,  600,  855,  270, ""},
         {"Text1(21)",        Kind::Field,  "Frame3",  960,  600,  975,  270, ""},
         {"Text1(24)",        Kind::Field,  "Frame3", 1920,  600,  615,  270, ""},

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +13,7 @@
 #include "ui/field.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
+#include "web/site_link.h"
 #include "web/web_panel.h"
 
 namespace {
@@ -54,16 +54,8 @@ DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
     frame4->setPalette(framePalette);
     frame4->setAutoFillBackground(true);
 
-    // The site link: highlight colour on the window colour, sized to its caption.
-    label1_->setText(QString::fromUtf8("更多工具请登录网站 ") + web::SiteDisplayAddress());
-    QPalette linkPalette = label1_->palette();
-    linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Highlight));
-    linkPalette.setColor(QPalette::Window, linkPalette.color(QPalette::Base));
-    label1_->setPalette(linkPalette);
-    label1_->setAutoFillBackground(true);
-    label1_->setCursor(Qt::PointingHandCursor);
-    label1_->adjustSize();
-    label1_->installEventFilter(this);
+    // The site link: its caption, colours and size, and a click that opens the home page.
+    web::setupSiteLinkLabel(label1_);
 
     webBrowser1_ = new web::WebPanel(this);
     webBrowser1_->setGeometry(drumcore::webPanelRect());
@@ -110,27 +102,10 @@ void DrumCoreWindow::centreOnScreen()
 
 void DrumCoreWindow::closeEvent(QCloseEvent* event)
 {
-    if (unloading_) {
-        // A second close while the closing question is open: the first one finishes it.
-        event->ignore();
-        return;
-    }
-    unloading_ = true;
+    // The question never cancels the closing. (A second close while it is open does not
+    // reach here: QWidget::close ignores a close of a widget that is already closing.)
     onUnload();
-    unloading_ = false;
     event->accept();
-}
-
-bool DrumCoreWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == label1_ && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && label1_->rect().contains(mouse->position().toPoint())) {
-            onLabel1Click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 ui::Field* DrumCoreWindow::text1(int index) const

@@ -27,7 +27,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Event handlers (drumcore_handlers.cpp).
@@ -37,7 +36,6 @@ private:
     void onCommand1Click();        // "算AL和匝数"
     void onCommand3Click();        // "算U值"
     void onText1Enter(int index);  // Enter in a member of Text1
-    void onLabel1Click();          // the site link
     void onUnload();               // the user closes the window
 
     // Field access by index of the group Text1.
@@ -59,5 +57,4 @@ private:
     QLabel* fig_ = nullptr;
     QLabel* label1_ = nullptr;
     web::WebPanel* webBrowser1_ = nullptr;
-    bool unloading_ = false;
 };

@@ -89,6 +89,28 @@ TEST_F(DrumCoreTest, ClosingAsksAndDestroysTheWindow)
     EXPECT_TRUE(window_.isNull());
 }
 
+TEST_F(DrumCoreTest, SecondCloseWhileAskingIsLeftToTheFirst)
+{
+    int boxes = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        ++boxes;
+        if (window_)
+            window_->close();  // e.g. the close button again, while the question is open
+        if (QApplication::activeModalWidget() == box)
+            box->button(QMessageBox::No)->click();
+    });
+    timer.start();
+    window_->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(window_.isNull());
+}
+
 TEST_F(DrumCoreTest, ReopenedWindowStartsFromItsDefaults)
 {
     delete window_.data();
