@@ -4,7 +4,7 @@ GENERATOR ?= Ninja
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench install package screenshots clean
+.PHONY: all deps configure build run test bench install package screenshots clean fuzz check-sanitize
 
 all: build
 
@@ -43,3 +43,18 @@ screenshots: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Fuzzing the number-text rules and the formula module (clang's libFuzzer, address and
+# undefined-behaviour sanitizers): a bounded run from the seeds in fuzz/corpus. New inputs go
+# to $(FUZZ_BUILD)/corpus, a failing input to $(FUZZ_BUILD)/crash-*.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_TIME ?= 60
+fuzz:
+	@bash tools/install-deps.sh fuzz
+	@cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DMAGCALC_FUZZ=ON -DMAGCALC_NUMERIC_ONLY=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target magcalc_number_fuzz
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	./$(FUZZ_BUILD)/fuzz/magcalc_number_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=4096 \
+	  -print_final_stats=1 -dict=fuzz/number_text.dict -artifact_prefix=$(FUZZ_BUILD)/ \
+	  $(FUZZ_BUILD)/corpus fuzz/corpus
