@@ -1,10 +1,24 @@
 #include "drumcore/drumcore_layout.h"
 
+#include <QLabel>
+#include <QPalette>
+
 namespace drumcore {
 
 using ui::Kind;
 
-ui::Layout buildLayout(QWidget* window)
+namespace {
+
+// The system's inactive-border colour, the back colour of the core-dimension frame.
+const QColor kInactiveBorder(244, 247, 252);
+
+const char* const kFrame2Tooltip = "使用时。每输入一个参数后直接回车就可以进入下一个参数的输入。";
+
+constexpr int kLabel3Count = 14;  // Label3(0) .. Label3(13)
+
+}  // namespace
+
+static ui::Layout buildControls(QWidget* window)
 {
     // Containers come before their controls. Labels stand over their fields, centred on
     // them; over the results, whose captions are wider than their fields, each caption is
@@ -59,6 +73,23 @@ ui::Layout buildLayout(QWidget* window)
 
         {"fig",              Kind::Picture, "Frame2",   0, 4080, 4935, 1815, ""},
     });
+}
+
+ui::Layout buildLayout(QWidget* window)
+{
+    ui::Layout layout = buildControls(window);
+    layout.widget("Frame2")->setToolTip(QString::fromUtf8(kFrame2Tooltip));
+
+    QWidget* frame4 = layout.widget("Frame4");
+    QPalette palette = frame4->palette();
+    palette.setColor(QPalette::Window, kInactiveBorder);
+    frame4->setPalette(palette);
+    frame4->setAutoFillBackground(true);
+
+    for (int i = 0; i < kLabel3Count; ++i)
+        if (auto* label = layout.get<QLabel>(ui::groupName("Label3", i)))
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    return layout;
 }
 
 void setTabOrder(const ui::Layout& layout)

@@ -2,9 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -15,13 +13,6 @@
 #include "web/site.h"
 #include "web/site_link.h"
 #include "web/web_panel.h"
-
-namespace {
-
-// The system's inactive-border colour, the back colour of the core-dimension frame.
-const QColor kInactiveBorder(244, 247, 252);
-
-}  // namespace
 
 DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
 {
@@ -40,19 +31,6 @@ DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
     lengthLabel_ = layout_.get<QLabel>(ui::groupName("Label3", drumcore::kLengthLabelIndex));
     fig_ = layout_.get<QLabel>("fig");
     label1_ = layout_.get<QLabel>("Label1");
-
-    for (int i = 0; i <= 13; ++i)
-        if (auto* label = layout_.get<QLabel>(ui::groupName("Label3", i)))
-            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-
-    layout_.widget("Frame2")->setToolTip(QString::fromUtf8(
-        "使用时。每输入一个参数后直接回车就可以进入下一个参数的输入。"));
-
-    auto* frame4 = layout_.widget("Frame4");
-    QPalette framePalette = frame4->palette();
-    framePalette.setColor(QPalette::Window, kInactiveBorder);
-    frame4->setPalette(framePalette);
-    frame4->setAutoFillBackground(true);
 
     // The site link: its caption, colours and size, and a click that opens the home page.
     web::setupSiteLinkLabel(label1_);

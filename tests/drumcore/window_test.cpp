@@ -48,6 +48,9 @@ TEST_F(DrumCoreTest, CaptionsAndTooltip)
     EXPECT_EQ(find<QRadioButton>(window_, "Option2")->text(), qs("INDUCTANCE"));
     EXPECT_EQ(widget("Frame2")->toolTip(),
               qs("使用时。每输入一个参数后直接回车就可以进入下一个参数的输入。"));
+    // The core-dimension frame on the system's inactive-border colour.
+    EXPECT_TRUE(widget("Frame4")->autoFillBackground());
+    EXPECT_EQ(widget("Frame4")->palette().color(QPalette::Window), QColor(244, 247, 252));
     // The labels over the fields.
     const std::map<int, const char*> over = {
         {0, "规格型号"}, {1, "外径A"}, {2, "中柱B"}, {3, "C"}, {4, "长D"}, {5, "E"},
