@@ -1,0 +1,213 @@
+// The program with its web panels as a whole: windows come up and take keys before their
+// browsers start, and closing the main window with the other windows and their pages open
+// ends the program with code 0 and asks nothing.
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/main_window.h"
+#include "app/program.h"
+#include "tests/support/gui_helpers.h"
+#include "ui/tool_window.h"
+#include "web/browser_start.h"
+#include "web/site.h"
+#include "web/web_panel.h"
+
+using testing_support::find;
+
+namespace {
+
+QWidget* shownTopLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
+web::WebPanel* panelOf(QWidget* window) { return window->findChild<web::WebPanel*>("WebBrowser1"); }
+
+// Keys a user typed while the window came up: posted during its first paint, so they wait in
+// the queue behind it.
+class KeysDuringFirstPaint : public QObject {
+public:
+    KeysDuringFirstPaint(QWidget* field, const char* keys) : field_(field), keys_(keys) {}
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint || painted)
+            return false;
+        painted = true;
+        for (const char* k = keys_; *k; ++k) {
+            const int code = Qt::Key_0 + (*k - '0');
+            const QString text{QLatin1Char(*k)};
+            QCoreApplication::postEvent(field_, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
+            QCoreApplication::postEvent(field_, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
+        }
+        return false;
+    }
+
+private:
+    QWidget* field_;
+    const char* keys_;
+};
+
+bool waitForBrowser(web::WebPanel* panel)
+{
+#if MAGCALC_WEBENGINE
+    return QTest::qWaitFor([panel] { return panel->browser() != nullptr; }, 30000);
+#else
+    return panel->link() != nullptr;
+#endif
+}
+
+TEST(ProgramStart, WindowsComeUpAndTakeKeysBeforeTheWebEngineStarts)
+{
+    ASSERT_FALSE(web::browserEngineLoaded()) << "this test must be the first of its process";
+    MainWindow form1;
+    form1.load();
+    web::WebPanel* panel = panelOf(&form1);
+    ASSERT_NE(panel, nullptr);
+    auto* n1 = find<QLineEdit>(&form1, "N1");
+    ASSERT_NE(n1, nullptr);
+    KeysDuringFirstPaint keys(n1, "78");
+    form1.installEventFilter(&keys);
+    bool paintedAtStart = false;
+    QString typedAtStart;
+    QObject::connect(panel, &web::WebPanel::started, [&] {
+        paintedAtStart = keys.painted;
+        typedAtStart = n1->text();
+    });
+
+    form1.show();
+    EXPECT_TRUE(form1.isVisible());
+    n1->clear();
+    QTest::keyClicks(n1, "12");
+    EXPECT_EQ(n1->text(), "12");
+    EXPECT_FALSE(web::browserEngineLoaded());
+    EXPECT_EQ(panel->browser(), nullptr);
+
+    ASSERT_TRUE(waitForBrowser(panel));
+    EXPECT_TRUE(paintedAtStart);
+    EXPECT_TRUE(typedAtStart.endsWith("78")) << typedAtStart.toStdString();
+    EXPECT_EQ(web::browserEngineLoaded(), bool(MAGCALC_WEBENGINE));
+
+    // The other windows, opened with the selector, come up and take keys before their own
+    // browsers are made.
+    struct Other {
+        const char* option;
+        const char* window;
+        const char* field;
+    };
+    for (const Other& o : {Other{"Option2(1)", "Form2", "Text1(19)"}, Other{"Option2(2)", "Form3", "TxtF"}}) {
+        SCOPED_TRACE(o.window);
+        auto* option = find<QRadioButton>(&form1, o.option);
+        ASSERT_NE(option, nullptr);
+        QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, option->rect().center());
+        QWidget* w = shownTopLevel(o.window);
+        ASSERT_NE(w, nullptr);
+        web::WebPanel* otherPanel = panelOf(w);
+        ASSERT_NE(otherPanel, nullptr);
+        auto* field = find<QLineEdit>(w, o.field);
+        ASSERT_NE(field, nullptr);
+#if MAGCALC_WEBENGINE
+        EXPECT_EQ(otherPanel->browser(), nullptr);
+#endif
+        field->clear();
+        QTest::keyClicks(field, "34");
+        EXPECT_EQ(field->text(), "34");
+        ASSERT_TRUE(waitForBrowser(otherPanel));
+    }
+}
+
+// The child's side of ProgramEnd: the program's own run, as in main(), with a user who opens
+// both other windows, waits for their pages, and closes the main window.
+enum ChildExit { kAsked = 3, kNeverEnded = 4, kSetUpFailed = 5 };
+
+class DialogWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched)) {
+            std::fprintf(stderr, "asked: %s\n", qPrintable(static_cast<QWidget*>(watched)->windowTitle()));
+            std::_Exit(kAsked);
+        }
+        return false;
+    }
+};
+
+void clickOption(QWidget* main, const char* name)
+{
+    auto* option = main->findChild<QRadioButton*>(QString::fromLatin1(name));
+    if (!option)
+        std::_Exit(kSetUpFailed);
+    QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, option->rect().center());
+}
+
+bool pageShown(const char* window)
+{
+    QWidget* w = shownTopLevel(window);
+    web::WebPanel* panel = w ? panelOf(w) : nullptr;
+    return panel && (panel->browser() || panel->link());
+}
+
+int runProgramUntilMainWindowCloses()
+{
+    static DialogWatch watch;
+    qApp->installEventFilter(&watch);
+    QTimer::singleShot(0, [] {
+        QWidget* main = shownTopLevel("Form1");
+        if (!main)
+            std::_Exit(kSetUpFailed);
+        clickOption(main, "Option2(1)");
+        clickOption(main, "Option2(2)");
+        if (!QTest::qWaitFor([] { return pageShown("Form1") && pageShown("Form2") && pageShown("Form3"); },
+                             30000))
+            std::_Exit(kSetUpFailed);
+        QTest::qWait(500);  // the pages are loading or showing their error pages
+        main->windowHandle()->close();
+    });
+    QTimer::singleShot(90000, [] { std::_Exit(kNeverEnded); });
+    return RunProgram();
+}
+
+TEST(ProgramEnd, ClosingTheMainWindowWithPagesOpenEndsWithCodeZeroAndAsksNothing)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run-program")});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bool child = argc > 1 && !std::strcmp(argv[1], "--run-program");
+    if (!child)
+        ::testing::InitGoogleTest(&argc, argv);
+    // The program's own start-up order.
+    web::beforeApplication();
+    QApplication app(argc, argv);
+    ui::setupApplication(app);
+    return child ? runProgramUntilMainWindowCloses() : RUN_ALL_TESTS();
+}
