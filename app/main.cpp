@@ -1,6 +1,6 @@
 #include <QApplication>
 
-#include "app/main_window.h"
+#include "app/program.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
 
@@ -9,9 +9,5 @@ int main(int argc, char** argv)
     web::beforeApplication();
     QApplication app(argc, argv);
     ui::setupApplication(app);
-
-    MainWindow window;
-    window.load();
-    window.show();
-    return app.exec();
+    return RunProgram();
 }
