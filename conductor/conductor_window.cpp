@@ -57,6 +57,15 @@ ConductorWindow::ConductorWindow(QWidget* parent) : QWidget(parent)
     TxtHftMax->setFocus(Qt::OtherFocusReason);
 }
 
+ConductorWindow::~ConductorWindow()
+{
+    // The controls outlive this part of the window: QWidget's destructor hides them, and the
+    // combo's line edit losing the focus can still report a choice (its text matched a list
+    // entry). No handler may run on a window that is half gone.
+    for (QObject* control : findChildren<QObject*>())
+        QObject::disconnect(control, nullptr, this, nullptr);
+}
+
 void ConductorWindow::connectHandlers()
 {
     // A choice in the list and every change of the combo's text; a choice that also changes

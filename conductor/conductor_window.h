@@ -24,6 +24,7 @@ class ConductorWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ConductorWindow(QWidget* parent = nullptr);
+    ~ConductorWindow() override;
     // The window's load: material list (selects copper), web panel.
     void load();
     // Recomputes the single wire from its diameter, material and length.

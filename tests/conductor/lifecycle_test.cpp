@@ -51,6 +51,27 @@ TEST(ConductorLifecycle, MaterialOutlivesTheWindowAndEveryLoadSelectsCopper)
     EXPECT_EQ(single.show(), second);
 }
 
+TEST(ConductorLifecycle, DestroyedWhileShownWithATypedMaterialRunsNoHandler)
+{
+    // As at the end of the program, when the main window goes and takes this window with it:
+    // the combo's text names copper while its list still points at aluminium, and its losing
+    // the focus as the window is torn down reports a choice that must not reach the window.
+    {
+        ui::SingleWindow<ConductorWindow> single;
+        ConductorWindow* window = single.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        auto* combo = find<QComboBox>(window, "CmbWire");
+        chooseComboItem(combo, 1);
+        focus(combo);
+        combo->lineEdit()->selectAll();
+        typeText(combo, QString::fromUtf8("铜线"));
+        EXPECT_EQ(combo->currentIndex(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), combo);
+    }
+    EXPECT_EQ(Module1::MaterialResistivity, 0.0175);
+    EXPECT_EQ(Module1::MaterialDensity, 8.95);
+}
+
 class Hostile : public ConductorWindowTest, public ::testing::WithParamInterface<const char*> {
 protected:
     // Fields that still show the typed entry are the user's text, not a result.
