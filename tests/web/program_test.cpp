@@ -102,9 +102,15 @@ TEST(ProgramStart, WindowsComeUpAndTakeKeysBeforeTheWebEngineStarts)
     EXPECT_EQ(panel->browser(), nullptr);
 
     ASSERT_TRUE(waitForBrowser(panel));
+#if MAGCALC_WEBENGINE
     EXPECT_TRUE(paintedAtStart);
     EXPECT_TRUE(typedAtStart.endsWith("78")) << typedAtStart.toStdString();
-    EXPECT_EQ(web::browserEngineLoaded(), bool(MAGCALC_WEBENGINE));
+    EXPECT_TRUE(web::browserEngineLoaded());
+#else
+    // Without a web engine the link is there from the load on; nothing starts later.
+    EXPECT_FALSE(paintedAtStart);
+    EXPECT_FALSE(web::browserEngineLoaded());
+#endif
 
     // The other windows, opened with the selector, come up and take keys before their own
     // browsers are made.
