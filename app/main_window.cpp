@@ -1,4 +1,4 @@
-// Form1 itself: creation, load, the calculator selector, the logo link and the program's end.
+// Form1 itself: creation, load, the calculator selector and the program's end.
 
 #include "app/main_window.h"
 
@@ -7,16 +7,15 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QRadioButton>
 
 #include "numeric/numtext.h"
 #include "web/site.h"
+#include "web/site_link.h"
 #include "web/web_panel.h"
 
-MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent), openAddress_([](const QString& address) { web::openAddress(address); })
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     ui::setupToolWindow(this, "Form1", QString::fromUtf8("变压器漏感估算"), 5145, 9000);
     layout_ = buildMainLayout(this);
@@ -30,8 +29,7 @@ MainWindow::MainWindow(QWidget* parent)
     const QPixmap picture(ui::programFolder() + QStringLiteral("/logo.jpg"));
     if (!picture.isNull())
         logo->setPixmap(picture);
-    logo->setCursor(Qt::PointingHandCursor);
-    logo->installEventFilter(this);
+    web::openHomePageOnClick(logo);
 
     for (int i = 0; i < 4; ++i) {
         auto* option = layout_.get<QRadioButton>(ui::groupName("Option2", i));
@@ -73,19 +71,6 @@ void MainWindow::onOption2Click(int)
         leakageFrame->hide();
         gapFrame->show();
     }
-}
-
-bool MainWindow::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == layout_.widget(QStringLiteral("Image1"))
-        && event->type() == QEvent::MouseButtonRelease) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        auto* logo = static_cast<QWidget*>(watched);
-        if (mouse->button() == Qt::LeftButton && logo->rect().contains(mouse->position().toPoint())
-            && openAddress_)
-            openAddress_(web::HomePageAddress());
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -32,13 +32,8 @@ public:
     DrumCoreWindow* showDrumCoreWindow() { return drumCore_.show(); }
     ConductorWindow* showConductorWindow() { return conductor_.show(); }
 
-    // How a link opens an address (the desktop's default handler unless replaced).
-    using AddressOpener = std::function<void(const QString&)>;
-    void setAddressOpener(AddressOpener opener) { openAddress_ = std::move(opener); }
-
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Selector, Option2(0)..Option2(3).
@@ -63,7 +58,6 @@ private:
 
     ui::Layout layout_;
     web::WebPanel* webPanel_ = nullptr;
-    AddressOpener openAddress_;
     ui::SingleWindow<DrumCoreWindow> drumCore_;
     ui::SingleWindow<ConductorWindow> conductor_;
 };

@@ -2,6 +2,8 @@
 // A freshly created, loaded and shown main window, and the ways a user works it.
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QString>
@@ -21,6 +23,26 @@ struct Entry {
     const char* field;
     const char* keys;
     bool pasted = false;
+};
+
+// Takes the addresses that the program hands to the desktop, instead of a browser.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    OpenedAddresses()
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~OpenedAddresses() override
+    {
+        for (const char* scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
 };
 
 class MainWindowTest : public ::testing::Test {

@@ -399,18 +399,19 @@ TEST_F(MainWindowTest, LoadStartsTheWebPanelAtTheProductFinder)
 
 TEST_F(MainWindowTest, ClickOnTheLogoOpensTheHomePage)
 {
-    QStringList opened;
-    window_->setAddressOpener([&](const QString& address) { opened.append(address); });
+    OpenedAddresses opened;
     clickWidget("Image1");
-    EXPECT_EQ(opened, QStringList{web::HomePageAddress()});
+    ASSERT_EQ(opened.urls.size(), 1);
+    EXPECT_EQ(opened.urls[0], QUrl::fromUserInput(web::HomePageAddress()));
+    EXPECT_EQ(opened.urls[0].host(), web::HomePageAddress());
     // A press that ends outside the picture is no click.
     QWidget* logo = widget("Image1");
     QTest::mousePress(logo, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     QTest::mouseRelease(logo, Qt::LeftButton, Qt::NoModifier, QPoint(-30, 10));
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.urls.size(), 1);
     // The right button neither.
     QTest::mouseClick(logo, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
-    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.urls.size(), 1);
 }
 
 TEST(MainWindowLogo, ShowsTheLogoFileFromTheProgramFolderStretched)
