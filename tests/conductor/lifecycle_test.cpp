@@ -1,6 +1,7 @@
 // The current material across a close and a reopen, and hostile entries in every field.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QTest>
 
@@ -117,6 +118,38 @@ TEST_P(Hostile, NoFieldShowsInfinityOrNan)
     typeText(combo, entry);
     expectNoInfinityOrNan(entry);
     EXPECT_EQ(combo->count(), 4);
+}
+
+TEST_F(Hostile, HugePastedTextsEndQuietly)
+{
+    enter("TxtWireD", "1");
+    enter("TxtF", "100");
+    const QString digits(30000, QLatin1Char('9'));
+    const QString texts[] = {
+        digits,
+        QStringLiteral("0.") + QString(30000, QLatin1Char('0')) + QStringLiteral("1"),
+        QStringLiteral("1e") + digits,
+        QStringLiteral("1e-") + digits,
+        QString(30000, QChar(0x94DC)),  // '铜'
+    };
+    for (const QString& big : texts) {
+        for (const char* frameOption : {"Option1", "Option2"}) {
+            clickOption(frameOption);
+            for (const char* name : kInputs) {
+                QLineEdit* f = field(name);
+                if (!f->isVisible())
+                    continue;
+                SCOPED_TRACE(name);
+                focus(f);
+                f->selectAll();
+                QApplication::clipboard()->setText(big);
+                QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+                ASSERT_EQ(f->text(), big);
+                pressEnter(f);
+                expectNoInfinityOrNan(big);
+            }
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, Hostile, ::testing::Values(
