@@ -71,34 +71,45 @@ static void prepareProcess()
     }
 }
 
-static CreateBrowser loadModule()
-{
-    static CreateBrowser create = [] () -> CreateBrowser {
-        if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) && !lateSharedContextHere())
-            return nullptr;  // the engine would crash
-        prepareProcess();
-        static QLibrary module(browserModulePath());
-        if (!module.load())
-            return nullptr;
-        return reinterpret_cast<CreateBrowser>(module.resolve("magcalc_create_browser"));
-    }();
-    return create;
-}
+static EngineState state = EngineState::NeedsProcessSetUp;
+static CreateBrowser create = nullptr;
 
-static bool loaded = false;
+EngineState advanceBrowserEngine()
+{
+    switch (state) {
+    case EngineState::NeedsProcessSetUp:
+        if (!QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts) && !lateSharedContextHere()) {
+            state = EngineState::Unavailable;  // the engine would crash
+            break;
+        }
+        prepareProcess();
+        state = EngineState::NeedsModule;
+        break;
+    case EngineState::NeedsModule: {
+        static QLibrary module(browserModulePath());
+        if (module.load())
+            create = reinterpret_cast<CreateBrowser>(module.resolve("magcalc_create_browser"));
+        state = create ? EngineState::Ready : EngineState::Unavailable;
+        break;
+    }
+    case EngineState::Ready:
+    case EngineState::Unavailable:
+        break;
+    }
+    return state;
+}
 
 QWidget* createBrowser(QWidget* parent)
 {
-    CreateBrowser create = loadModule();
-    loaded = create != nullptr;
-    return create ? create(parent) : nullptr;
+    return state == EngineState::Ready ? create(parent) : nullptr;
 }
 
-bool browserEngineLoaded() { return loaded; }
+bool browserEngineLoaded() { return state == EngineState::Ready; }
 
 #else
 
 void beforeApplication() {}
+EngineState advanceBrowserEngine() { return EngineState::Unavailable; }
 QWidget* createBrowser(QWidget*) { return nullptr; }
 bool browserEngineLoaded() { return false; }
 

@@ -21,9 +21,15 @@ bool lateSharedContextSupported(int qtMajor, int qtMinor);
 // The browser module beside the executable.
 QString browserModulePath();
 
-// Makes a browser inside parent, or nullptr when the program was built without a web engine
-// or its module cannot be loaded. The first call loads the module (blocking for the engine's
-// start, about 0.1-0.3 s); later calls reuse it.
+// The engine's first start, in steps of a few tens of milliseconds each, so that the caller
+// can let the event loop come round (and keys be handled) in between: each call does the
+// next step and tells what is left. Unavailable: built without a web engine, or the module
+// cannot be loaded.
+enum class EngineState { NeedsProcessSetUp, NeedsModule, Ready, Unavailable };
+EngineState advanceBrowserEngine();
+
+// Makes a browser inside parent once the engine is Ready, else nullptr. The first view also
+// starts the engine's own processes.
 QWidget* createBrowser(QWidget* parent);
 
 // Whether the browser module has been loaded into the process.

@@ -65,17 +65,26 @@ void WebPanel::painted()
     if (watchedWindow_)
         watchedWindow_->removeEventFilter(this);
     watchedWindow_ = nullptr;
-    if (startPending_)
-        return;
-    startPending_ = true;
-    QMetaObject::invokeMethod(this, &WebPanel::start, Qt::QueuedConnection);
+    queueStart();
 }
 
+// One step per turn of the event loop: the engine's set-up and loading (the first time in the
+// process), making the view, loading the page. Keys typed meanwhile are handled in between.
 void WebPanel::start()
 {
     startPending_ = false;
     if (browser_ || link_)
         return;
+    switch (advanceBrowserEngine()) {
+    case EngineState::Unavailable:
+        showLink();
+        return;
+    case EngineState::Ready:
+        break;
+    default:
+        queueStart();
+        return;
+    }
     browser_ = createBrowser(this);
     if (!browser_) {
         showLink();
@@ -83,9 +92,21 @@ void WebPanel::start()
     }
     setFocusProxy(browser_);
     layout()->addWidget(browser_);
-    browser_->setProperty("url", url_);
-    browser_->show();
     emit started();
+    QMetaObject::invokeMethod(this, [this] {
+        if (!browser_)
+            return;
+        browser_->setProperty("url", url_);
+        browser_->show();
+    }, Qt::QueuedConnection);
+}
+
+void WebPanel::queueStart()
+{
+    if (startPending_)
+        return;
+    startPending_ = true;
+    QMetaObject::invokeMethod(this, &WebPanel::start, Qt::QueuedConnection);
 }
 
 void WebPanel::showLink()

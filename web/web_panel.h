@@ -45,6 +45,7 @@ private:
     void waitForFirstPaint();
     void painted();
     void start();
+    void queueStart();
     void showLink();
 
     QUrl url_;

@@ -55,7 +55,7 @@ def run(cmd, live):
     if live:
         line = p.stdout.readline().split()
         if line and line[0] == 'live':
-            result.update(live_ms=int(line[1]), ok=line[2], recreated=line[3],
+            result.update(live_ms=int(line[1]), ok=line[2], recreated=line[3], block_ms=int(line[4]),
                           tree_mb=tree_rss_kb(p.pid) / 1024)
         p.terminate()
     p.wait()
@@ -83,7 +83,8 @@ def main():
         line = f'{name:32s} first paint {med("paint_ms"):6.0f} ms (x{med("paint_ms") / floor:.2f})' \
                f'  peak {med("peak_mb"):6.1f} MB'
         if live and any('live_ms' in r for r in rs):
-            line += f'  live after {med("live_ms"):5.0f} ms  tree {med("tree_mb"):6.0f} MB' \
+            line += f'  live after {med("live_ms"):5.0f} ms (loop held {med("block_ms"):4.0f} ms)' \
+                    f'  tree {med("tree_mb"):6.0f} MB' \
                     f'  re-created {sum(r.get("recreated") == "1" for r in rs)}/{len(rs)}'
         print(line)
 

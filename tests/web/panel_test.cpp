@@ -128,7 +128,8 @@ TEST(WebPanel, ShowsTheEnginesErrorPageForAnUnreachableSite)
     EXPECT_FALSE(ok);
     EXPECT_EQ(w.panel->browser()->property("url").toUrl().toString(), kProductFinder);
     // The engine's error page names the site it could not reach.
-    QTRY_VERIFY_WITH_TIMEOUT(!w.panel->browser()->property("title").toString().isEmpty(), 10000);
+    QWidget* browser = w.panel->browser();
+    EXPECT_TRUE(QTest::qWaitFor([browser] { return !browser->property("title").toString().isEmpty(); }, 10000));
     EXPECT_EQ(w.panel->url().toString(), kProductFinder);
     // The window goes on working.
     testing_support::retype(w.field, "3.5");
@@ -141,7 +142,9 @@ TEST(WebPanel, BrowserFillsThePanel)
     w.panel->navigate(web::ProductFinderAddress());
     testing_support::showAndWait(&w.window);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.panel->browser() != nullptr; }, 30000));
-    QTRY_COMPARE(w.panel->browser()->geometry(), w.panel->rect());
+    QWidget* browser = w.panel->browser();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browser->geometry() == w.panel->rect(); }, 5000))
+        << browser->width() << "x" << browser->height();
 }
 
 TEST(WebPanel, NeverStartsInAWindowThatIsNotShown)

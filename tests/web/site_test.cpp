@@ -238,7 +238,7 @@ TEST_P(ClosingQuestionNo, BringsTheMainWindowBackAndHidesTheClosingOne)
     EXPECT_TRUE(opened.urls.isEmpty());
     EXPECT_TRUE(main.isVisible());
     EXPECT_FALSE(closing.isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), &main);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &main; }, 5000));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ClosingQuestionNo, ::testing::Values("click No", "Esc"),

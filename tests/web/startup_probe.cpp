@@ -6,7 +6,7 @@
 //   web_startup_probe_linked [--live [--stay]]   (the program linked with Qt WebEngine)
 //
 // Output lines: "painted <peak RSS kB>", then "live <ms from paint> <load ok> <window
-// re-created>". The caller takes the time from its own start of the process to the "painted"
+// re-created> <longest ms the event loop was held up meanwhile>". The caller takes the time from its own start of the process to the "painted"
 // line; with --stay the probe keeps running after "live" until it is stopped.
 // tests/web/measure_startup.py runs the variants and prints medians.
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -92,10 +93,18 @@ int main(int argc, char** argv)
     }
     QElapsedTimer sincePaint;
     WId paintedWindow = 0;
+    // The longest stretch in which the event loop did not come round (keys would wait).
+    QElapsedTimer sinceTick;
+    qint64 longestBlock = 0;
+    QTimer ticker;
+    ticker.setInterval(1);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestBlock = std::max(longestBlock, sinceTick.restart());
+    });
     Probe probe;
     probe.onLoaded = [&](bool ok) {
-        std::printf("live %lld %d %d\n", static_cast<long long>(sincePaint.elapsed()), ok ? 1 : 0,
-                    window.internalWinId() != paintedWindow ? 1 : 0);
+        std::printf("live %lld %d %d %lld\n", static_cast<long long>(sincePaint.elapsed()), ok ? 1 : 0,
+                    window.internalWinId() != paintedWindow ? 1 : 0, static_cast<long long>(longestBlock));
         std::fflush(stdout);
         if (stay)
             return;
@@ -121,17 +130,19 @@ int main(int argc, char** argv)
     if (panel) {
         webPanel = new web::WebPanel(&window);
         webPanel->setGeometry(0, 464, 329, 137);
-        webPanel->navigate(web::ProductFinderAddress());
         QObject::connect(webPanel, &web::WebPanel::started, [&] {
-            if (!webPanel->browser())
-                probe.loaded(false);
+            if (!webPanel->browser())  // a link: nothing loads
+                QTimer::singleShot(0, &probe, [&] { probe.loaded(false); });
             else
                 QObject::connect(webPanel->browser(), SIGNAL(loadFinished(bool)), &probe, SLOT(loaded(bool)));
         });
+        webPanel->navigate(web::ProductFinderAddress());
     }
 #endif
     probe.onPaint = [&] {
         sincePaint.start();
+        sinceTick.start();
+        ticker.start();
         paintedWindow = window.internalWinId();
         std::printf("painted %ld\n", peakRssKb());
         std::fflush(stdout);

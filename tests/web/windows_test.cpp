@@ -98,7 +98,10 @@ void expectPanelLoaded(QWidget* window)
     EXPECT_EQ(panel->url().toString(), kProductFinder);
 #if MAGCALC_WEBENGINE
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->browser() != nullptr; }, 30000));
-    EXPECT_EQ(panel->browser()->property("url").toUrl().toString(), kProductFinder);
+    QWidget* browser = panel->browser();
+    EXPECT_TRUE(QTest::qWaitFor([browser] { return browser->property("url").toUrl().toString() == kProductFinder; },
+                                10000))
+        << browser->property("url").toUrl().toString().toStdString();
 #else
     ASSERT_NE(panel->link(), nullptr);
     EXPECT_TRUE(panel->link()->text().contains(kProductFinder));
@@ -177,7 +180,7 @@ TEST_F(Windows, ClosingTheDrumCoreWindowAndAnsweringNoBringsBackTheMainWindow)
 {
     QPointer<QWidget> drumCore = choose("Option2(1)", "Form2");
     ASSERT_FALSE(drumCore.isNull());
-    QTRY_COMPARE(QApplication::activeWindow(), drumCore.data());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == drumCore.data(); }, 5000));
     bool asked = false;
     answerNextMessageBox(&asked, [](QMessageBox* box) {
         testing_support::click(box->button(QMessageBox::No));
@@ -188,7 +191,7 @@ TEST_F(Windows, ClosingTheDrumCoreWindowAndAnsweringNoBringsBackTheMainWindow)
     EXPECT_TRUE(opened.urls.isEmpty());
     EXPECT_TRUE(drumCore.isNull());
     EXPECT_TRUE(main->isVisible());
-    QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(main.get()));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
 }
 
 TEST_F(Windows, ClosingTheConductorWindowAsksNothing)
