@@ -62,12 +62,20 @@ static void prepareProcess()
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 
     // The engine shares its textures through Qt's global OpenGL context and crashes without
-    // one. Without a GL platform (offscreen) the context stays invalid, as it does when the
-    // engine makes it itself; the engine then draws in software.
+    // one; the widgets that show them share with it only under the attribute, which the
+    // engine's own hook sets in the same way. Without a GL platform (offscreen) the context
+    // stays invalid, as it does when the engine makes it itself; the engine then draws in
+    // software.
     if (!qt_gl_global_share_context() && lateSharedContextHere()) {
         auto* shared = new QOpenGLContext(QCoreApplication::instance());
         shared->create();
         qt_gl_set_global_share_context(shared);
+        // Qt warns that the attribute belongs before the QApplication; here it is set on
+        // purpose, before anything that reads it exists. Nothing else runs meanwhile.
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString&) {});
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        qInstallMessageHandler(previous);
     }
 }
 
