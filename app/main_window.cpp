@@ -43,7 +43,13 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     layout_.widget(QStringLiteral("N1"))->setFocus(Qt::OtherFocusReason);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The controls outlive this part of the window while it is taken down: none of their
+    // signals may reach a handler any more.
+    for (QObject* control : findChildren<QObject*>())
+        control->disconnect(this);
+}
 
 void MainWindow::load()
 {
