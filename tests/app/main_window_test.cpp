@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
