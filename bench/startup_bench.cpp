@@ -1,0 +1,475 @@
+// Start-up and memory of magcalc beside the floor program (not a test: nothing here fails).
+//
+// Each run starts the program with the start-up probe preloaded (startup_probe.cpp), which
+// reports when the program's window had been painted for the first time and its event loop
+// had gone idle; the time counts from just before the process was started. magcalc and the
+// floor program run alternately (the order flips from pair to pair) after a warm-up, under
+// the offscreen platform and under an X server of our own (Xvfb). Printed: medians, the
+// ratio of the medians and the median of the pair ratios; peak resident memory at that
+// moment; and, with the web panel live, the memory of the whole process tree.
+//
+//   magcalc_startup_bench [--pairs N] [--warmup N] [--live-runs N] [--platform offscreen|xcb|all]
+//                         [--quiet-ms MS] [--verbose]
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "bench/bench_stats.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kProbeFd = 100;    // where a started program finds the probe's pipe
+constexpr int kDisplayFd = 101;  // where Xvfb writes its display number
+
+std::int64_t nowNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return std::int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+struct Options {
+    int pairs = 12;
+    int warmup = 2;
+    int liveRuns = 3;
+    int quietMs = 50;
+    std::vector<std::string> platforms{"offscreen", "xcb"};
+    bool verbose = false;
+};
+
+struct Program {
+    std::string label;
+    std::string path;
+    std::string window;  // object name of its main window
+};
+
+// Reads lines from a descriptor with a deadline.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd) {}
+    std::optional<std::string> next(int timeoutMs)
+    {
+        const std::int64_t deadline = nowNs() + std::int64_t(timeoutMs) * 1000000;
+        for (;;) {
+            const auto nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return line;
+            }
+            const std::int64_t left = (deadline - nowNs()) / 1000000;
+            if (left <= 0)
+                return std::nullopt;
+            pollfd p{fd_, POLLIN, 0};
+            const int r = ::poll(&p, 1, int(left));
+            if (r < 0 && errno == EINTR)
+                continue;
+            if (r <= 0)
+                return std::nullopt;
+            char chunk[512];
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n <= 0)
+                return std::nullopt;
+            buffer_.append(chunk, std::size_t(n));
+        }
+    }
+
+private:
+    int fd_;
+    std::string buffer_;
+};
+
+// The environment of the started programs: ours, minus what a run sets itself.
+std::vector<std::string> baseEnvironment()
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string kv = *e;
+        const std::string key = kv.substr(0, kv.find('='));
+        if (key == "QT_QPA_PLATFORM" || key == "DISPLAY" || key == "LD_PRELOAD"
+            || key.rfind("MAGCALC_PROBE_", 0) == 0)
+            continue;
+        env.push_back(kv);
+    }
+    return env;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+            const std::vector<std::pair<int, int>>& dups, bool verbose)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (auto [from, to] : dups)
+        posix_spawn_file_actions_adddup2(&actions, from, to);
+    if (!verbose) {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    }
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
+
+    std::vector<char*> a, e;
+    for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    for (const auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
+    e.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, a[0], &actions, &attr, a.data(), e.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    return rc == 0 ? pid : -1;
+}
+
+// Parent of every process, from /proc.
+std::map<int, std::vector<int>> childrenTable()
+{
+    std::map<int, std::vector<int>> table;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return table;
+    while (dirent* d = ::readdir(proc)) {
+        if (!std::isdigit(static_cast<unsigned char>(d->d_name[0])))
+            continue;
+        std::ifstream stat(std::string("/proc/") + d->d_name + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const auto close = text.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(close + 2));
+        std::string state;
+        int ppid = 0;
+        rest >> state >> ppid;
+        table[ppid].push_back(std::atoi(d->d_name));
+    }
+    ::closedir(proc);
+    return table;
+}
+
+std::vector<int> processTree(int pid)
+{
+    const auto table = childrenTable();
+    std::vector<int> tree{pid};
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const auto it = table.find(tree[i]);
+        if (it != table.end())
+            tree.insert(tree.end(), it->second.begin(), it->second.end());
+    }
+    return tree;
+}
+
+long procFigureKb(int pid, const char* file, const char* key)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(in, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::atol(line.c_str() + prefix.size());
+    return 0;
+}
+
+void endTree(pid_t pid)
+{
+    const std::vector<int> tree = processTree(pid);
+    ::kill(-pid, SIGKILL);
+    for (int p : tree)
+        ::kill(p, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+// An X server of our own for the xcb runs.
+class Xvfb {
+public:
+    bool start(bool verbose)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return false;
+        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
+                      "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                     baseEnvironment(), {{fds[1], kDisplayFd}}, verbose);
+        ::close(fds[1]);
+        if (pid_ < 0) {
+            ::close(fds[0]);
+            return false;
+        }
+        LineReader reader(fds[0]);
+        const auto line = reader.next(10000);
+        ::close(fds[0]);
+        if (!line || line->empty()) {
+            stop();
+            return false;
+        }
+        display_ = ":" + *line;
+        return true;
+    }
+    void stop()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+        pid_ = -1;
+    }
+    ~Xvfb() { stop(); }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+struct Sample {
+    bool ok = false;
+    double paintMs = 0, idleMs = 0;
+    double peakMb = 0, rssMb = 0;
+    // Runs that stay (4 s after the first paint):
+    bool live = false;  // a web view finished loading
+    double liveMs = 0;
+    bool stalled = false;
+    double stallMs = 0, stallAtMs = 0;  // longest time without waiting, and when it began
+    int processes = 0;
+    double treeRssMb = 0, treePssMb = 0, mainPeakMb = 0;
+};
+
+struct Platform {
+    std::string name;     // QT_QPA_PLATFORM
+    std::string display;  // for xcb
+};
+
+Sample runOnce(const Program& program, const Platform& platform, const Options& opt, bool live)
+{
+    Sample s;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return s;
+    std::vector<std::string> env = baseEnvironment();
+    env.push_back("QT_QPA_PLATFORM=" + platform.name);
+    if (!platform.display.empty())
+        env.push_back("DISPLAY=" + platform.display);
+    env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
+    env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
+    env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
+    env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
+    if (live)
+        env.push_back("MAGCALC_PROBE_STAY=1");
+
+    const std::int64_t start = nowNs();
+    const pid_t pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, opt.verbose);
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return s;
+    }
+    // "idle" first, then (staying) "stall"; "live" whenever a web view has loaded its page,
+    // which may be before the loop first went idle.
+    LineReader reader(fds[0]);
+    while (const auto line = reader.next(30000)) {
+        std::istringstream in(*line);
+        std::string tag;
+        std::int64_t a = 0, b = 0;
+        long c = 0, d = 0;
+        in >> tag >> a >> b >> c >> d;
+        if (tag == "idle") {
+            s.ok = true;
+            s.paintMs = double(a - start) / 1e6;
+            s.idleMs = double(b - start) / 1e6;
+            s.peakMb = double(c) / 1024;
+            s.rssMb = double(d) / 1024;
+            if (!live)
+                break;
+        } else if (tag == "live") {
+            s.live = true;
+            s.liveMs = double(a - start) / 1e6;
+        } else if (tag == "stall") {
+            s.stalled = true;
+            s.stallMs = double(a) / 1e6;
+            s.stallAtMs = double(b - start) / 1e6;
+            const std::vector<int> tree = processTree(pid);
+            s.processes = int(tree.size());
+            for (int p : tree) {
+                s.treeRssMb += double(procFigureKb(p, "status", "VmRSS")) / 1024;
+                s.treePssMb += double(procFigureKb(p, "smaps_rollup", "Pss")) / 1024;
+            }
+            s.mainPeakMb = double(procFigureKb(pid, "status", "VmHWM")) / 1024;
+            break;
+        }
+    }
+    ::close(fds[0]);
+    endTree(pid);
+    return s;
+}
+
+std::vector<double> column(const std::vector<Sample>& v, double Sample::*field)
+{
+    std::vector<double> out;
+    for (const Sample& s : v)
+        if (s.ok)
+            out.push_back(s.*field);
+    return out;
+}
+
+const char* verdict(double ratio, double target)
+{
+    if (std::isnan(ratio))
+        return "no figure";
+    return ratio <= target ? "met" : "NOT met";
+}
+
+void measurePlatform(const Platform& platform, const Program& app, const Program& floor,
+                     const Options& opt)
+{
+    std::printf("\n-- platform %s --\n", platform.name.c_str());
+    for (int i = 0; i < opt.warmup; ++i) {
+        runOnce(app, platform, opt, false);
+        runOnce(floor, platform, opt, false);
+    }
+    std::vector<Sample> appRuns, floorRuns;
+    std::vector<double> pairRatios, paintPairRatios;
+    for (int i = 0; i < opt.pairs; ++i) {
+        Sample a, f;
+        if (i % 2 == 0) {
+            a = runOnce(app, platform, opt, false);
+            f = runOnce(floor, platform, opt, false);
+        } else {
+            f = runOnce(floor, platform, opt, false);
+            a = runOnce(app, platform, opt, false);
+        }
+        appRuns.push_back(a);
+        floorRuns.push_back(f);
+        if (a.ok && f.ok) {
+            pairRatios.push_back(a.idleMs / f.idleMs);
+            paintPairRatios.push_back(a.paintMs / f.paintMs);
+        }
+        if (opt.verbose)
+            std::printf("   pair %2d: magcalc %.1f ms (paint %.1f), floor %.1f ms (paint %.1f)\n", i,
+                        a.idleMs, a.paintMs, f.idleMs, f.paintMs);
+    }
+    const auto ai = column(appRuns, &Sample::idleMs), fi = column(floorRuns, &Sample::idleMs);
+    const auto ap = column(appRuns, &Sample::paintMs), fp = column(floorRuns, &Sample::paintMs);
+    const double pairRatio = bench::median(pairRatios);
+    std::printf("1. start-up to first paint and idle, %zu pairs after %d warm-up pairs (ms, median [min..max])\n",
+                pairRatios.size(), opt.warmup);
+    std::printf("   magcalc        %7.1f  [%.1f..%.1f]   (first paint at %.1f)\n", bench::median(ai),
+                bench::quantile(ai, 0), bench::quantile(ai, 1), bench::median(ap));
+    std::printf("   floor          %7.1f  [%.1f..%.1f]   (first paint at %.1f)\n", bench::median(fi),
+                bench::quantile(fi, 0), bench::quantile(fi, 1), bench::median(fp));
+    std::printf("   ratio of medians x%.2f, median of pair ratios x%.2f [%.2f..%.2f]"
+                " (first paint: x%.2f); target <= x1.25: %s\n",
+                bench::median(ai) / bench::median(fi), pairRatio,
+                bench::quantile(pairRatios, 0), bench::quantile(pairRatios, 1),
+                bench::median(paintPairRatios), verdict(pairRatio, 1.25));
+
+    const auto am = column(appRuns, &Sample::peakMb), fm = column(floorRuns, &Sample::peakMb);
+    const double memRatio = bench::median(am) / bench::median(fm);
+    std::printf("2. memory at that moment (peak resident, MB, median)\n");
+    std::printf("   magcalc %.1f, floor %.1f: x%.2f; target <= x1.30: %s\n", bench::median(am),
+                bench::median(fm), memRatio, verdict(memRatio, 1.30));
+
+    // Runs that stay: the longest stall of the loop after the idle moment, and the memory
+    // once the web panel is live.
+    std::vector<Sample> appStay, floorStay;
+    for (int i = 0; i < opt.liveRuns; ++i) {
+        appStay.push_back(runOnce(app, platform, opt, true));
+        floorStay.push_back(runOnce(floor, platform, opt, true));
+    }
+    auto stalls = [](const std::vector<Sample>& v, double Sample::*f) {
+        std::vector<double> out;
+        for (const Sample& s : v)
+            if (s.stalled)
+                out.push_back(s.*f);
+        return out;
+    };
+    const auto as = stalls(appStay, &Sample::stallMs), fs = stalls(floorStay, &Sample::stallMs);
+    const auto asAt = stalls(appStay, &Sample::stallAtMs);
+    std::printf("   longest stall of the event loop in the 4 s after the first paint (%zu runs, median): magcalc %.1f ms"
+                " (beginning %.0f ms after start), floor %.1f ms\n",
+                as.size(), bench::median(as), bench::median(asAt), bench::median(fs));
+
+    std::vector<double> ms, rss, pss, procs, peak;
+    for (const Sample& s : appStay)
+        if (s.live && s.stalled) {
+            ms.push_back(s.liveMs);
+            rss.push_back(s.treeRssMb);
+            pss.push_back(s.treePssMb);
+            procs.push_back(s.processes);
+            peak.push_back(s.mainPeakMb);
+        }
+    if (ms.empty()) {
+        std::printf("   web panel live: no page finished loading (built without the web engine?)\n");
+        return;
+    }
+    std::printf("   web panel live (%zu runs, medians): page loaded %.0f ms after start; process tree of"
+                " %.0f processes: resident %.0f MB summed, %.0f MB proportional (PSS);"
+                " magcalc's own peak %.0f MB (x%.1f the floor's)\n",
+                ms.size(), bench::median(ms), bench::median(procs), bench::median(rss),
+                bench::median(pss), bench::median(peak), bench::median(peak) / bench::median(fm));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--pairs") opt.pairs = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--warmup") opt.warmup = std::max(0, std::atoi(value().c_str()));
+        else if (a == "--live-runs") opt.liveRuns = std::max(0, std::atoi(value().c_str()));
+        else if (a == "--quiet-ms") opt.quietMs = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--verbose") opt.verbose = true;
+        else if (a == "--platform") {
+            const std::string p = value();
+            opt.platforms = p == "all" ? std::vector<std::string>{"offscreen", "xcb"}
+                                       : std::vector<std::string>{p};
+        }
+        // Arguments meant for the Google Benchmark binaries (run-bench passes them to all)
+        // are ignored.
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const Program app{"magcalc", MAGCALC_EXE, "Form1"};
+    const Program floor{"floor", MAGCALC_FLOOR_EXE, "Floor"};
+    std::printf("Start-up and memory: magcalc beside the floor program (same window, plain Qt widgets,"
+                " no web engine).\nIdle: the event loop waited %d ms without an event.\n", opt.quietMs);
+
+    for (const std::string& name : opt.platforms) {
+        Platform platform{name, ""};
+        Xvfb xvfb;
+        if (name == "xcb") {
+            if (!xvfb.start(opt.verbose)) {
+                std::printf("\n-- platform xcb: skipped (Xvfb could not be started;"
+                            " tools/install-deps.sh bench installs it) --\n");
+                continue;
+            }
+            platform.display = xvfb.display();
+        }
+        measurePlatform(platform, app, floor, opt);
+    }
+    return 0;
+}

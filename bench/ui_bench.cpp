@@ -1,0 +1,624 @@
+// Handler latency and window opening of the real windows (not a test: nothing here fails).
+//
+// 3. Handler latency, in shown offscreen windows with their web panels live: one keystroke in
+//    TxtHfT (its change runs the AC-resistance cascade), a click on the drum-core window's
+//    Command1, a click on a winding option of the main window, and every Enter of a full walk
+//    through the drum-core fields; beside them one bare QLineEdit::setText in the same run.
+//    Each sample times the synchronous handling of the event; the repaint that follows in the
+//    next turn of the event loop is timed separately ("with repaint"). Inputs alternate
+//    between two values so that every sample changes the fields it writes.
+// 4. Opening the drum-core and conductor windows from the selector, the first time and again
+//    after a close: from the click to the window painted and the event loop idle. Each
+//    "first time" needs a fresh process: the benchmark starts itself again for every round.
+//
+//   magcalc_ui_bench [--samples N] [--rounds N] [--only latency|open]
+//   magcalc_ui_bench --open-round        (one round of group 4; prints one line)
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QThread>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/main_window.h"
+#include "bench/bench_stats.h"
+#include "bench/idle_probe.h"
+#include "ui/tool_window.h"
+#include "web/site.h"
+#include "web/web_panel.h"
+
+extern char** environ;
+
+namespace {
+
+using bench::nowNs;
+
+constexpr auto kQuiet = std::chrono::milliseconds(50);
+
+QWidget* topLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name))
+            return w;
+    return nullptr;
+}
+
+template <class T>
+T* control(QWidget* window, const char* name)
+{
+    T* w = window ? window->findChild<T*>(QString::fromUtf8(name)) : nullptr;
+    if (!w) {
+        std::fprintf(stderr, "ui_bench: no control %s\n", name);
+        std::exit(1);
+    }
+    return w;
+}
+
+// Runs the event loop until done() or the time is up; false on time-out.
+bool spinUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    const std::int64_t end = nowNs() + std::int64_t(timeoutMs) * 1000000;
+    while (!done()) {
+        if (nowNs() > end)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+struct Moment {
+    bool ok = false;
+    double paintMs = 0, idleMs = 0;  // from the start of the action
+};
+
+// Does action, then waits for the first paint of the window named `window` (any window when
+// empty) and the idle loop after it.
+Moment paintedAndIdle(bench::IdleProbe& probe, const QString& window,
+                      const std::function<void()>& action, int timeoutMs = 20000)
+{
+    QEventLoop loop;
+    std::atomic<std::int64_t> paintNs{0}, idleNs{0};
+    std::atomic<bool> done{false};
+    auto finished = [&](std::int64_t p, std::int64_t i) {
+        paintNs = p;
+        idleNs = i;
+        done = true;
+        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+    };
+    if (window.isEmpty())
+        probe.armIdleOnly(finished);
+    else
+        probe.arm([window](const QWidget* w) { return w->objectName() == window; }, finished);
+    const std::int64_t start = nowNs();
+    action();
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    if (!done)
+        loop.exec();
+    probe.disarm();
+    Moment m;
+    m.ok = done;
+    if (m.ok) {
+        m.paintMs = double(paintNs - start) / 1e6;
+        m.idleMs = double(idleNs - start) / 1e6;
+    }
+    return m;
+}
+
+void waitIdle(bench::IdleProbe& probe)
+{
+    paintedAndIdle(probe, QString(), [] {});
+}
+
+// Follows the web panels of a window from its creation on: live once every panel shows its
+// page (the engine's error page counts: the site cannot be reached from here) or its link.
+// Attach it before the event loop runs again after the window was made.
+class PanelWatch : public QObject {
+    Q_OBJECT
+public:
+    void attach(QWidget* window)
+    {
+        for (web::WebPanel* p : window->findChildren<web::WebPanel*>()) {
+            panels_.append(p);
+            connect(p, &web::WebPanel::started, this, [this, p] {
+                if (QWidget* b = p->browser())
+                    connect(b, SIGNAL(loadFinished(bool)), this, SLOT(loaded(bool)));
+            });
+        }
+    }
+    bool live() const
+    {
+        int browsers = 0;
+        for (const auto& p : panels_) {
+            if (!p || p->link())
+                continue;
+            if (p->browser())
+                ++browsers;
+            else
+                return false;
+        }
+        return loads_ >= browsers;
+    }
+    bool waitLive(int timeoutMs = 20000) { return spinUntil([this] { return live(); }, timeoutMs); }
+
+public slots:
+    void loaded(bool) { ++loads_; }
+
+private:
+    QList<QPointer<web::WebPanel>> panels_;
+    int loads_ = 0;
+};
+
+// ---- 3. Handler latency ----
+
+struct Series {
+    std::string name;
+    std::vector<double> handlerUs;  // the event's synchronous handling
+    std::vector<double> paintedUs;  // the same plus the repaint in the next turn of the loop
+};
+
+// Lets the loop handle everything pending (repaints above all) outside the timings.
+void settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Times `samples` runs of step(i) after `warmup` untimed ones; prepare(i) runs untimed before.
+Series measure(const std::string& name, int samples, const std::function<void(int)>& prepare,
+               const std::function<void(int)>& step)
+{
+    Series s{name, {}, {}};
+    const int warmup = std::max(20, samples / 20);
+    for (int i = -warmup; i < samples; ++i) {
+        if (prepare)
+            prepare(i & 0x7fffffff);
+        settle();
+        const std::int64_t t0 = nowNs();
+        step(i & 0x7fffffff);
+        const std::int64_t t1 = nowNs();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const std::int64_t t2 = nowNs();
+        if (i >= 0) {
+            s.handlerUs.push_back(double(t1 - t0) / 1e3);
+            s.paintedUs.push_back(double(t2 - t0) / 1e3);
+        }
+    }
+    return s;
+}
+
+void keyInto(QWidget* w, Qt::Key key)
+{
+    QTest::keyClick(w, key);
+}
+
+int runLatency(int samples)
+{
+    bench::IdleProbe probe(kQuiet);
+    MainWindow main;
+    PanelWatch mainPanels;
+    mainPanels.attach(&main);
+    main.load();
+    main.show();
+    waitIdle(probe);
+    mainPanels.waitLive();
+
+    // Both other windows open, as a user has them when working.
+    auto open = [&](const char* option, const char* name) {
+        QWidget* window = nullptr;
+        PanelWatch panels;
+        paintedAndIdle(probe, QString::fromLatin1(name), [&] {
+            QTest::mouseClick(control<QRadioButton>(&main, option), Qt::LeftButton);
+            window = topLevel(name);
+            if (window)
+                panels.attach(window);
+        });
+        if (!window) {
+            std::fprintf(stderr, "ui_bench: %s did not open\n", name);
+            std::exit(1);
+        }
+        panels.waitLive();
+        return window;
+    };
+    QWidget* form2 = open("Option2(1)", "Form2");
+    QWidget* form3 = open("Option2(2)", "Form3");
+    waitIdle(probe);
+
+    // Bare controls of the same kinds, no handler connected, in a shown window of their own:
+    // what Qt itself spends on each kind of event.
+    QWidget bareWindow;
+    bareWindow.setFixedSize(240, 80);
+    auto* bare = new QLineEdit(&bareWindow);
+    bare->setGeometry(8, 8, 120, 20);
+    auto* bareKeys = new QLineEdit(&bareWindow);
+    bareKeys->setGeometry(8, 40, 120, 20);
+    auto* bareButton = new QPushButton(QStringLiteral("计算"), &bareWindow);
+    bareButton->setGeometry(136, 8, 73, 25);
+    QRadioButton* bareRadios[2] = {new QRadioButton(QStringLiteral("初次级普通绕法"), &bareWindow),
+                                   new QRadioButton(QStringLiteral("初级三明治绕法"), &bareWindow)};
+    bareRadios[0]->setGeometry(136, 40, 100, 17);
+    bareRadios[1]->setGeometry(136, 58, 100, 17);
+    bareWindow.show();
+    if (!QTest::qWaitForWindowExposed(&bareWindow))
+        std::fprintf(stderr, "ui_bench: the baseline window was not exposed\n");
+    settle();
+
+    std::vector<Series> results;
+    const QString bareTexts[2] = {QStringLiteral("0.209"), QStringLiteral("0.418")};
+    const Series setText = measure("bare QLineEdit::setText, text changes", samples, nullptr,
+                                   [&](int i) { bare->setText(bareTexts[i % 2]); });
+    results.push_back(setText);
+    results.push_back(measure("bare QLineEdit::setText, same text", samples, nullptr,
+                              [&](int) { bare->setText(bareTexts[0]); }));
+    bareKeys->setText(QStringLiteral("0.1"));
+    bareKeys->setCursorPosition(3);
+    const Series bareKey = measure("bare keystroke (5 / Backspace)", samples, nullptr, [&](int i) {
+        keyInto(bareKeys, i % 2 ? Qt::Key_Backspace : Qt::Key_5);
+    });
+    const Series bareEnter = measure("bare Enter in a QLineEdit", samples, nullptr,
+                                     [&](int) { keyInto(bareKeys, Qt::Key_Return); });
+    const Series bareClick = measure("bare QPushButton mouse click", samples, nullptr,
+                                     [&](int) { QTest::mouseClick(bareButton, Qt::LeftButton); });
+    const Series bareRadio = measure("bare QRadioButton mouse click", samples, nullptr, [&](int i) {
+        QTest::mouseClick(bareRadios[i % 2], Qt::LeftButton);
+    });
+
+    // Conductor: wire 1 mm, 100 kHz; then TxtHfT "0.1" with the caret at its end. Typing 5
+    // makes it 0.15, Backspace 0.1 again: each keystroke changes the depth, the AC-resistance
+    // ratio TxtRac and the AC resistance TxtR.
+    auto* wireD = control<QLineEdit>(form3, "TxtWireD");
+    auto* freq = control<QLineEdit>(form3, "TxtF");
+    auto* depth = control<QLineEdit>(form3, "TxtHfT");
+    auto* rac = control<QLineEdit>(form3, "TxtRac");
+    wireD->setText(QStringLiteral("1"));
+    keyInto(wireD, Qt::Key_Return);
+    freq->setText(QStringLiteral("100"));
+    keyInto(freq, Qt::Key_Return);
+    depth->setText(QStringLiteral("0.1"));
+    depth->setCursorPosition(depth->text().size());
+    {
+        const QString before = rac->text();
+        keyInto(depth, Qt::Key_5);
+        const QString after = rac->text();
+        keyInto(depth, Qt::Key_Backspace);
+        if (before == after || depth->text() != QLatin1String("0.1"))
+            std::fprintf(stderr, "ui_bench: the TxtHfT keystroke did not change TxtRac (%s, %s)\n",
+                         qPrintable(before), qPrintable(after));
+    }
+    // Each event is also timed on the same control with its signals blocked: the handlers do
+    // not run, everything Qt does for the event (the pressed button's repaint, the edit)
+    // still happens. The difference of the medians is the handlers' share.
+    struct Judged {
+        Series event;
+        Series silenced;
+        int handlers;  // handler runs in one sample
+    };
+    auto silenced = [](std::initializer_list<QObject*> controls, const std::function<Series()>& run) {
+        for (QObject* c : controls)
+            c->blockSignals(true);
+        Series s = run();
+        for (QObject* c : controls)
+            c->blockSignals(false);
+        return s;
+    };
+    std::vector<Judged> judged;
+    {
+        auto key = [&](int i) { keyInto(depth, i % 2 ? Qt::Key_Backspace : Qt::Key_5); };
+        Series event = measure("keystroke in TxtHfT (3 cascading handlers)", samples, nullptr, key);
+        Series quiet = silenced({depth}, [&] { return measure("", samples, nullptr, key); });
+        judged.push_back({event, quiet, 1});
+    }
+
+    // Drum core: Command1 with the wanted inductance alternating, so that every result changes.
+    auto field2 = [&](int index) {
+        return control<QLineEdit>(form2, ui::groupName("Text1", index).toUtf8().constData());
+    };
+    auto* command1 = control<QPushButton>(form2, "Command1");
+    const QString inductances[2] = {QStringLiteral("4.7"), QStringLiteral("10")};
+    const QString permeabilities[2] = {QStringLiteral("500"), QStringLiteral("600")};
+    {
+        auto alternate = [&](int i) { field2(19)->setText(inductances[i % 2]); };
+        auto click = [&](int) { QTest::mouseClick(command1, Qt::LeftButton); };
+        Series event = measure("mouse click on Form2 Command1", samples, alternate, click);
+        Series quiet = silenced({command1}, [&] { return measure("", samples, alternate, click); });
+        judged.push_back({event, quiet, 1});
+    }
+
+    // Main window: the two winding options in turn (the estimate changes with the count).
+    QRadioButton* windings[2] = {control<QRadioButton>(&main, "Option1(0)"),
+                                 control<QRadioButton>(&main, "Option1(1)")};
+    {
+        auto click = [&](int i) { QTest::mouseClick(windings[i % 2], Qt::LeftButton); };
+        Series event = measure("mouse click on a winding option Option1", samples, nullptr, click);
+        Series quiet = silenced({windings[0], windings[1]},
+                                [&] { return measure("", samples, nullptr, click); });
+        judged.push_back({event, quiet, 1});
+    }
+
+    // The Enter walk: fields 0..6, then 17..21, then 23..24, Enter in each; the focus moves
+    // on by itself, the start of each run is clicked into (untimed). Ue and L alternate from
+    // walk to walk so that AL, N, d, R and W all change.
+    Series walk{"full Enter walk through Form2 (14 Enter)", {}, {}};
+    Series perEnter{"one Enter of that walk", {}, {}};
+    const int runs[][2] = {{0, 6}, {17, 21}, {23, 24}};
+    const int walks = std::max(50, samples / 14);
+    for (int w = -5; w < walks; ++w) {
+        field2(17)->setText(permeabilities[(w + 5) % 2]);
+        field2(19)->setText(inductances[(w + 5) % 2]);
+        double walkHandler = 0, walkPainted = 0;
+        for (const auto& run : runs) {
+            field2(run[0])->setFocus(Qt::MouseFocusReason);
+            for (int f = run[0]; f <= run[1]; ++f) {
+                settle();
+                QWidget* target = form2->focusWidget();
+                const std::int64_t t0 = nowNs();
+                keyInto(target, Qt::Key_Return);
+                const std::int64_t t1 = nowNs();
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                const std::int64_t t2 = nowNs();
+                if (w >= 0) {
+                    perEnter.handlerUs.push_back(double(t1 - t0) / 1e3);
+                    perEnter.paintedUs.push_back(double(t2 - t0) / 1e3);
+                    walkHandler += double(t1 - t0) / 1e3;
+                    walkPainted += double(t2 - t0) / 1e3;
+                }
+            }
+        }
+        if (w >= 0) {
+            walk.handlerUs.push_back(walkHandler);
+            walk.paintedUs.push_back(walkPainted);
+        }
+    }
+    if (form2->focusWidget() != field2(24))
+        std::fprintf(stderr, "ui_bench: the Enter walk did not end in field 24\n");
+    // Silenced: Enter in each field of the walk with the field's signals blocked (nothing is
+    // computed, the focus stays); a silenced walk is the sum over the 14 fields.
+    Series quietEnter{"", {}, {}}, quietWalk{"", {}, {}};
+    for (int w = -5; w < walks; ++w) {
+        double walkHandler = 0, walkPainted = 0;
+        for (const auto& run : runs)
+            for (int f = run[0]; f <= run[1]; ++f) {
+                QLineEdit* target = field2(f);
+                target->setFocus(Qt::MouseFocusReason);
+                target->blockSignals(true);
+                settle();
+                const std::int64_t t0 = nowNs();
+                keyInto(target, Qt::Key_Return);
+                const std::int64_t t1 = nowNs();
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                const std::int64_t t2 = nowNs();
+                target->blockSignals(false);
+                if (w >= 0) {
+                    quietEnter.handlerUs.push_back(double(t1 - t0) / 1e3);
+                    quietEnter.paintedUs.push_back(double(t2 - t0) / 1e3);
+                    walkHandler += double(t1 - t0) / 1e3;
+                    walkPainted += double(t2 - t0) / 1e3;
+                }
+            }
+        if (w >= 0) {
+            quietWalk.handlerUs.push_back(walkHandler);
+            quietWalk.paintedUs.push_back(walkPainted);
+        }
+    }
+    judged.push_back({perEnter, quietEnter, 1});
+    judged.push_back({walk, quietWalk, 14});
+
+    const double base = bench::median(setText.handlerUs);
+    std::printf("3. handler latency (offscreen, windows shown, web panels live; µs; %d samples each)\n"
+                "   median and p99 of the event's synchronous handling; +repaint: median including the\n"
+                "   repaint in the next turn of the loop; silenced: the same event on the same control\n"
+                "   with its signals blocked (Qt's own share); handlers: the difference of the medians,\n"
+                "   per handler run over one changing setText\n",
+                samples);
+    std::printf("   %-42s %8s %8s %10s %9s %10s %8s  %s\n", "event", "median", "p99", "+repaint",
+                "silenced", "handlers", "x setText", "target: <= x6 setText, p99 < 1000");
+    auto row = [](const Series& s, const char* bareText, const char* shareText, const char* ratio,
+                  const char* verdict) {
+        std::printf("   %-42s %8.2f %8.2f %10.1f %9s %10s %8s  %s\n", s.name.c_str(),
+                    bench::median(s.handlerUs), bench::quantile(s.handlerUs, 0.99),
+                    bench::median(s.paintedUs), bareText, shareText, ratio, verdict);
+    };
+    for (const Series& s : {setText, results[1], bareKey, bareEnter, bareClick, bareRadio}) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.2fx", bench::median(s.handlerUs) / base);
+        row(s, "-", "-", ratio, s.name == setText.name ? "baseline" : "Qt alone, plain window");
+    }
+    for (const Judged& j : judged) {
+        const double med = bench::median(j.event.handlerUs);
+        const double p99 = bench::quantile(j.event.handlerUs, 0.99);
+        const double bareMed = bench::median(j.silenced.handlerUs);
+        const double share = std::max(0.0, med - bareMed);
+        const double perHandler = share / j.handlers / base;
+        char bareText[32], shareText[32], ratio[32], verdict[96];
+        std::snprintf(bareText, sizeof bareText, "%.2f", bareMed);
+        std::snprintf(shareText, sizeof shareText, "%.2f", share);
+        std::snprintf(ratio, sizeof ratio, "%.2fx", perHandler);
+        std::snprintf(verdict, sizeof verdict, "%s%s", perHandler <= 6 && p99 < 1000 ? "met" : "NOT met",
+                      j.handlers > 1 ? " (14 handlers; ratio per Enter)" : "");
+        row(j.event, bareText, shareText, ratio, verdict);
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+// ---- 4. Opening a window from the selector ----
+
+// Closes a window as the user does; the drum-core window's closing question is answered No.
+void closeAsUser(bench::IdleProbe& probe, QWidget* window)
+{
+    QPointer<QWidget> w(window);
+    QTimer answer;
+    answer.setInterval(1);
+    QObject::connect(&answer, &QTimer::timeout, [&answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (QAbstractButton* no = box->button(QMessageBox::No)) {
+                answer.stop();
+                no->click();
+            }
+        }
+    });
+    answer.start();
+    window->close();
+    answer.stop();
+    spinUntil([&w] { return w.isNull(); }, 10000);
+    waitIdle(probe);
+}
+
+int runOpenRound()
+{
+    bench::IdleProbe probe(kQuiet);
+    MainWindow main;
+    PanelWatch mainPanels;
+    mainPanels.attach(&main);
+    main.load();
+    main.show();
+    waitIdle(probe);
+    mainPanels.waitLive();
+    waitIdle(probe);
+
+    std::ostringstream out;
+    out << "round";
+    for (auto [option, name] : {std::pair{"Option2(1)", "Form2"}, std::pair{"Option2(2)", "Form3"}}) {
+        auto* radio = control<QRadioButton>(&main, option);
+        for (int time = 0; time < 2; ++time) {
+            PanelWatch panels;
+            const Moment m = paintedAndIdle(probe, QString::fromLatin1(name), [&] {
+                QTest::mouseClick(radio, Qt::LeftButton);
+                if (QWidget* w = topLevel(name))
+                    panels.attach(w);
+            });
+            out << ' ' << (m.ok ? m.paintMs : -1) << ' ' << (m.ok ? m.idleMs : -1);
+            panels.waitLive();
+            waitIdle(probe);
+            if (QWidget* w = topLevel(name))
+                closeAsUser(probe, w);
+        }
+    }
+    std::printf("%s\n", out.str().c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
+// Runs rounds in fresh processes and prints the medians.
+int runOpen(const char* self, int rounds)
+{
+    // Per window: first paint and idle, first time and again.
+    std::vector<double> fig[2][2][2];
+    int done = 0;
+    for (int r = 0; r < rounds; ++r) {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return 1;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        char* argv[] = {const_cast<char*>(self), const_cast<char*>("--open-round"), nullptr};
+        pid_t pid = -1;
+        const int rc = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string text;
+        char chunk[256];
+        ssize_t n;
+        while (rc == 0 && (n = ::read(fds[0], chunk, sizeof chunk)) > 0)
+            text.append(chunk, std::size_t(n));
+        ::close(fds[0]);
+        if (rc == 0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+        std::istringstream in(text.substr(std::min(text.find("round"), text.size())));
+        std::string tag;
+        double v[8];
+        if (!(in >> tag) || tag != "round")
+            continue;
+        bool ok = true;
+        for (double& x : v)
+            ok = ok && static_cast<bool>(in >> x) && x >= 0;
+        if (!ok)
+            continue;
+        ++done;
+        for (int w = 0; w < 2; ++w)
+            for (int t = 0; t < 2; ++t)
+                for (int k = 0; k < 2; ++k)
+                    fig[w][t][k].push_back(v[w * 4 + t * 2 + k]);
+    }
+    std::printf("4. opening a window from the selector (offscreen; ms from the click, median of %d fresh"
+                " processes)\n", done);
+    std::printf("   %-30s %10s %10s %14s %14s  %s\n", "window", "painted", "idle", "again painted",
+                "again idle", "target (again no slower)");
+    const char* names[2] = {"Form2 drum core (Option2(1))", "Form3 conductor (Option2(2))"};
+    for (int w = 0; w < 2; ++w) {
+        const double first = bench::median(fig[w][0][1]), again = bench::median(fig[w][1][1]);
+        std::printf("   %-30s %10.1f %10.1f %14.1f %14.1f  x%.2f: %s\n", names[w],
+                    bench::median(fig[w][0][0]), first, bench::median(fig[w][1][0]), again,
+                    again / first, again <= first * 1.0 ? "met" : "NOT met");
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int samples = 2000, rounds = 7;
+    bool openRound = false, latency = true, open = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--samples" && i + 1 < argc) samples = std::max(10, std::atoi(argv[++i]));
+        else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--open-round") openRound = true;
+        else if (a == "--only" && i + 1 < argc) {
+            const std::string which = argv[++i];
+            latency = which == "latency";
+            open = which == "open";
+        }
+        // Arguments meant for the Google Benchmark binaries are ignored.
+    }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (!openRound && !latency) {
+        // Only the rounds: no application needed in this process.
+        return runOpen(argv[0], rounds);
+    }
+    // The windows are shown on the offscreen platform, as the GUI tests show them.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    web::beforeApplication();
+    QApplication app(argc, argv);
+    ui::setupApplication(app);
+    ui::setProgramFolder(QStringLiteral(MAGCALC_PICTURE_FOLDER));
+    if (openRound) {
+        const int rc = runOpenRound();
+        std::fflush(stdout);
+        ::_exit(rc);  // the web engine's teardown is not what is measured
+    }
+    runLatency(samples);
+    if (open)
+        runOpen(argv[0], rounds);
+    std::fflush(stdout);
+    ::_exit(0);
+}
+
+#include "ui_bench.moc"
