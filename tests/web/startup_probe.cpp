@@ -131,10 +131,9 @@ int main(int argc, char** argv)
         webPanel = new web::WebPanel(&window);
         webPanel->setGeometry(0, 464, 329, 137);
         QObject::connect(webPanel, &web::WebPanel::started, [&] {
-            if (!webPanel->browser())  // a link: nothing loads
-                QTimer::singleShot(0, &probe, [&] { probe.loaded(false); });
-            else
-                QObject::connect(webPanel->browser(), SIGNAL(loadFinished(bool)), &probe, SLOT(loaded(bool)));
+            if (!webPanel->browser())  // a link: nothing loads, nothing to wait for
+                return;
+            QObject::connect(webPanel->browser(), SIGNAL(loadFinished(bool)), &probe, SLOT(loaded(bool)));
         });
         webPanel->navigate(web::ProductFinderAddress());
     }
