@@ -8,6 +8,7 @@
 #include <QPalette>
 
 #include "app/main_window.h"
+#include "ui/accessibility.h"
 
 namespace {
 
@@ -107,6 +108,16 @@ ui::Layout buildMainLayout(QWidget* window)
     note->setPalette(noteColours);
     note->adjustSize();
     note->raise();
+
+    // Every field is named by its label; the computed ones say they hold results.
+    ui::nameByLabels(layout, {
+        {"N1", "lblN1"}, {"Lm", "lblLm"}, {"Text1", "lblText1"}, {"Text2", "lblText2"},
+        {"TTH", "lblTTH"}, {"WTH", "lblWTH"}, {"windW", "lblwindW"}, {"LS", "lblLS"},
+        {"txtAE", "Label17(0)"}, {"txtLe", "Label17(1)"}, {"txtL", "Label17(2)"},
+        {"txtTurns", "Label17(4)"}, {"txtUe", "Label17(3)"}, {"txtGap", "Label17(8)"},
+    });
+    ui::nameControl(layout, "Text3", "计算结果显示");
+    ui::markResults(layout, {"Text3", "TTH", "LS", "txtUe", "txtGap"});
 
     // Only one of the two estimator frames shows at a time; the leakage frame at start.
     layout.widget(QStringLiteral("Frame3"))->hide();

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "ui/accessibility.h"
 #include "ui/shape.h"
 #include "web/web_panel.h"
 
@@ -127,6 +128,24 @@ ui::Layout buildConductorLayout(QWidget* window)
             field->setAlignment(field->objectName() == QLatin1String("TxtRac")
                                     ? Qt::AlignLeft | Qt::AlignVCenter
                                     : Qt::AlignCenter);
+
+    // Every field is named by its label; the computed ones say they hold results.
+    ui::nameByLabels(layout, {
+        {"TxtWireD", "Label1"}, {"TxtWireS", "Label2"}, {"CmbWire", "Label3"},
+        {"TxtWireOM", "Label4"}, {"TxtWireLeng", "Label5"}, {"TxtWireWeig", "Label6"},
+        {"TxtWireDCR", "Label7"}, {"TxtAwg", "Label8"}, {"TxtI", "Label9"}, {"TxtJ", "Label10"},
+        {"TxtR", "Label11"}, {"TxtF", "Label12"}, {"TxtHfT", "Label13"},
+        {"TxtHftMax", "Label14"}, {"TxtLitzD", "Label15"}, {"TxtLitzP", "Label16"},
+        {"TxtLitzS", "Label17"}, {"TxtLitzLeng", "Label18"}, {"TxtLitzWeig", "Label19"},
+        {"TxtLitzDCR", "Label20"}, {"TxtFoilTh", "Label21"}, {"TxtFoilWd", "Label22"},
+        {"TxtFoilS", "Label23"}, {"TxtFoilLeng", "Label24"}, {"TxtFoilWeig", "Label25"},
+        {"TxtFoilDCR", "Label26"},
+    });
+    ui::nameControl(layout, "TxtRac", "Rac/Rdc");
+    ui::markResults(layout, {
+        "TxtWireS", "TxtWireOM", "TxtWireWeig", "TxtWireDCR", "TxtRac", "TxtR", "TxtHftMax",
+        "TxtLitzS", "TxtLitzWeig", "TxtLitzDCR", "TxtFoilS", "TxtFoilWeig", "TxtFoilDCR",
+    });
 
     layout.get<QWidget>("Frame2")->hide();
     layout.get<QWidget>("Frame3")->hide();

@@ -9,6 +9,7 @@
 
 #include "drumcore/drumcore_window.h"
 #include "numeric/numtext.h"
+#include "ui/accessibility.h"
 #include "ui/field.h"
 #include "web/site.h"
 
@@ -31,11 +32,15 @@ const std::string kWeightEnd = "\n\r";
 void DrumCoreWindow::onCoreTypeChanged()
 {
     const bool rod = coreType() == CoreType::Rod;
+    const auto relabelLength = [&] {
+        lengthLabel_->setText(QString::fromUtf8(rod ? "长B" : "长D"));
+        ui::renameBuddy(lengthLabel_);
+    };
     if (option2_->isChecked()) {
         showFigure(rod ? "R" : "DR");
-        lengthLabel_->setText(QString::fromUtf8(rod ? "长B" : "长D"));
+        relabelLength();
     } else if (option1_->isChecked()) {
-        lengthLabel_->setText(QString::fromUtf8(rod ? "长B" : "长D"));
+        relabelLength();
         showFigure(rod ? "RC" : "DRCORE");
     }
 }

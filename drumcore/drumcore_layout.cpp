@@ -1,5 +1,7 @@
 #include "drumcore/drumcore_layout.h"
 
+#include "ui/accessibility.h"
+
 #include <QLabel>
 #include <QPalette>
 
@@ -85,6 +87,17 @@ ui::Layout buildLayout(QWidget* window)
     palette.setColor(QPalette::Window, kInactiveBorder);
     frame4->setPalette(palette);
     frame4->setAutoFillBackground(true);
+
+    // Every field is named by the label over it; the results say so.
+    ui::nameByLabels(layout, {
+        {"Text1(0)", "Label3(2)"}, {"Text1(1)", "Label3(3)"}, {"Text1(2)", "Label3(4)"},
+        {"Text1(3)", "Label3(5)"}, {"Text1(4)", "Label3(6)"}, {"Text1(5)", "Label3(7)"},
+        {"Text1(6)", "Label3(8)"}, {"Text1(17)", "Label3(0)"}, {"Text1(19)", "Label3(1)"},
+        {"Text1(20)", "Label3(9)"}, {"Text1(21)", "Label3(10)"}, {"Text1(24)", "Label3(11)"},
+        {"Text1(23)", "Label3(12)"}, {"Text1(18)", "Label3(13)"},
+    });
+    ui::nameControl(layout, "CORETYPE", "磁心类型");
+    ui::markResults(layout, {"Text1(20)", "Text1(21)", "Text1(24)", "Text1(23)", "Text1(18)"});
 
     for (int i = 0; i < kLabel3Count; ++i)
         if (auto* label = layout.get<QLabel>(ui::groupName("Label3", i)))

@@ -1,0 +1,35 @@
+#pragma once
+// What a screen reader says about a window's controls: a field is named by the label that
+// stands beside or over it, and a field that the window computes says it holds a result.
+// Buttons and options are named by their captions already.
+
+#include <initializer_list>
+
+#include "ui/layout_table.h"
+
+class QLabel;
+
+namespace ui {
+
+struct LabelFor {
+    const char* control;  // object name of the field or combo
+    const char* label;    // object name of its QLabel
+};
+
+// Makes each label the buddy of its control and names the control by the label's text
+// (without a trailing colon).
+void nameByLabels(const Layout& layout, std::initializer_list<LabelFor> pairs);
+
+// Names a control that has no label of its own.
+void nameControl(const Layout& layout, const char* control, const char* name);
+
+// Marks fields whose texts the window computes.
+void markResults(const Layout& layout, std::initializer_list<const char*> fields);
+
+// After a label's text changed: names its control anew.
+void renameBuddy(QLabel* label);
+
+// The description of a result field.
+const char* resultDescription();
+
+}  // namespace ui
