@@ -58,3 +58,17 @@ fuzz:
 	./$(FUZZ_BUILD)/fuzz/magcalc_number_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=4096 \
 	  -print_final_stats=1 -dict=fuzz/number_text.dict -artifact_prefix=$(FUZZ_BUILD)/ \
 	  $(FUZZ_BUILD)/corpus fuzz/corpus
+
+# The whole build and test suite under the address and undefined-behaviour sanitizers.
+# Qt WebEngine's own code frees some objects through a pointer of another size class
+# (new-delete-type-mismatch, inside libQt6WebEngineCore): that one check is off. Leaks of
+# system libraries are suppressed by name in tools/lsan.supp.
+ASAN_BUILD ?= build-asan
+SANITIZER_ENV = ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+check-sanitize: deps
+	@cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DMAGCALC_SANITIZE=address,undefined -DMAGCALC_BENCH=OFF \
+	  $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
