@@ -1,6 +1,7 @@
 #include "ui/tool_window.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QFont>
 
 #include "ui/layout_table.h"
@@ -39,6 +40,11 @@ void setupApplication(QApplication& app)
                       QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setPixelSize(12);
     app.setFont(font);
+
+    // The desktop entry the windows belong to, and the icon beside the program.
+    app.setApplicationName(QStringLiteral("magcalc"));
+    app.setDesktopFileName(QStringLiteral("magcalc"));
+    app.setWindowIcon(QIcon(programFolder() + QStringLiteral("/magcalc.png")));
 }
 
 }  // namespace ui
