@@ -5,11 +5,12 @@
 #   tools/test-deb.sh [build-dir]
 set -euo pipefail
 build=${1:-build}
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && cpack -G DEB >/dev/null 2>&1)
 deb=$(ls -t "$build"/magcalc_*.deb | head -n 1)
 echo "test-deb: built $deb"
 dpkg-deb --field "$deb" Depends
-dpkg-deb --contents "$deb" | grep -q './usr/lib/magcalc/DRCORE.JPG'
+dpkg-deb --contents "$deb" >"$deb.contents"
+grep -q './usr/lib/magcalc/DRCORE.JPG' "$deb.contents"
 
 if [ "$(id -u)" = 0 ]; then as_root() { "$@"; }
 elif sudo -n true 2>/dev/null; then as_root() { sudo "$@"; }
