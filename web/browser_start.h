@@ -15,7 +15,7 @@ void applyBrowserSandboxRule(unsigned effectiveUid);
 
 // Whether this Qt lets the browser module supply the shared OpenGL context after the
 // QApplication exists (checked with Qt 6.4). Otherwise beforeApplication() sets
-// Qt::AA_ShareOpenGLContexts, the documented route, which costs every start-up a GL context.
+// Qt::AA_ShareOpenGLContexts, the route Qt documents, which costs every start-up a GL context.
 bool lateSharedContextSupported(int qtMajor, int qtMinor);
 
 // The browser module beside the executable.
