@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTest>
 
 #include "app/main_window.h"
@@ -33,6 +34,9 @@ int main(int argc, char** argv)
     MainWindow main;
     main.load();
     main.show();
+    // The main window with an estimate of the leakage inductance in its banner.
+    if (auto* ordinary = main.findChild<QRadioButton*>(QStringLiteral("Option1(0)")))
+        ordinary->click();
     bool ok = save(&main, folder + QStringLiteral("/main-window.png"));
     ok = save(main.showDrumCoreWindow(), folder + QStringLiteral("/drum-core-window.png")) && ok;
     ok = save(main.showConductorWindow(), folder + QStringLiteral("/conductor-window.png")) && ok;
