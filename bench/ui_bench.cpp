@@ -265,6 +265,17 @@ int runLatency(int samples)
     results.push_back(setText);
     results.push_back(measure("bare QLineEdit::setText, same text", samples, nullptr,
                               [&](int) { bare->setText(bareTexts[0]); }));
+    // The same call back to back, without the repaint in between: warm caches, and the
+    // window's update request is already pending.
+    Series backToBack{"bare setText, text changes, back to back", {}, {}};
+    for (int i = 0; i < samples; ++i) {
+        const std::int64_t t0 = nowNs();
+        bare->setText(bareTexts[i % 2]);
+        backToBack.handlerUs.push_back(double(nowNs() - t0) / 1e3);
+    }
+    settle();
+    backToBack.paintedUs = backToBack.handlerUs;
+    const double tight = bench::median(backToBack.handlerUs);
     bareKeys->setText(QStringLiteral("0.1"));
     bareKeys->setCursorPosition(3);
     const Series bareKey = measure("bare keystroke (5 / Backspace)", samples, nullptr, [&](int i) {
@@ -425,20 +436,21 @@ int runLatency(int samples)
                 "   median and p99 of the event's synchronous handling; +repaint: median including the\n"
                 "   repaint in the next turn of the loop; silenced: the same event on the same control\n"
                 "   with its signals blocked (Qt's own share); handlers: the difference of the medians,\n"
-                "   per handler run over one changing setText\n",
+                "   per handler run over one changing setText timed the same way (b2b: over the\n"
+                "   back-to-back setText)\n",
                 samples);
-    std::printf("   %-42s %8s %8s %10s %9s %10s %8s  %s\n", "event", "median", "p99", "+repaint",
-                "silenced", "handlers", "x setText", "target: <= x6 setText, p99 < 1000");
+    std::printf("   %-42s %8s %8s %10s %9s %10s %8s %8s  %s\n", "event", "median", "p99", "+repaint",
+                "silenced", "handlers", "x setText", "(x b2b)", "target: <= x6 setText, p99 < 1000");
     auto row = [](const Series& s, const char* bareText, const char* shareText, const char* ratio,
-                  const char* verdict) {
-        std::printf("   %-42s %8.2f %8.2f %10.1f %9s %10s %8s  %s\n", s.name.c_str(),
+                  const char* ratioTight, const char* verdict) {
+        std::printf("   %-42s %8.2f %8.2f %10.1f %9s %10s %8s %8s  %s\n", s.name.c_str(),
                     bench::median(s.handlerUs), bench::quantile(s.handlerUs, 0.99),
-                    bench::median(s.paintedUs), bareText, shareText, ratio, verdict);
+                    bench::median(s.paintedUs), bareText, shareText, ratio, ratioTight, verdict);
     };
-    for (const Series& s : {setText, results[1], bareKey, bareEnter, bareClick, bareRadio}) {
+    for (const Series& s : {setText, results[1], backToBack, bareKey, bareEnter, bareClick, bareRadio}) {
         char ratio[32];
         std::snprintf(ratio, sizeof ratio, "%.2fx", bench::median(s.handlerUs) / base);
-        row(s, "-", "-", ratio, s.name == setText.name ? "baseline" : "Qt alone, plain window");
+        row(s, "-", "-", ratio, "", s.name == setText.name ? "baseline" : "Qt alone, plain window");
     }
     for (const Judged& j : judged) {
         const double med = bench::median(j.event.handlerUs);
@@ -446,13 +458,14 @@ int runLatency(int samples)
         const double bareMed = bench::median(j.silenced.handlerUs);
         const double share = std::max(0.0, med - bareMed);
         const double perHandler = share / j.handlers / base;
-        char bareText[32], shareText[32], ratio[32], verdict[96];
+        char bareText[32], shareText[32], ratio[32], ratioTight[32], verdict[96];
         std::snprintf(bareText, sizeof bareText, "%.2f", bareMed);
         std::snprintf(shareText, sizeof shareText, "%.2f", share);
         std::snprintf(ratio, sizeof ratio, "%.2fx", perHandler);
+        std::snprintf(ratioTight, sizeof ratioTight, "%.2fx", share / j.handlers / tight);
         std::snprintf(verdict, sizeof verdict, "%s%s", perHandler <= 6 && p99 < 1000 ? "met" : "NOT met",
                       j.handlers > 1 ? " (14 handlers; ratio per Enter)" : "");
-        row(j.event, bareText, shareText, ratio, verdict);
+        row(j.event, bareText, shareText, ratio, ratioTight, verdict);
     }
     std::fflush(stdout);
     return 0;
