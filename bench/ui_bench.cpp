@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTest>
 #include <QTimer>
 
@@ -180,28 +181,36 @@ void settle()
     QCoreApplication::processEvents();
 }
 
-// Times `samples` runs of step(i) after `warmup` untimed ones; prepare(i) runs untimed before.
-Series measure(const std::string& name, int samples, const std::function<void(int)>& prepare,
-               const std::function<void(int)>& step)
+// One timed event: settled before, the repaint after timed separately.
+void timeOne(Series& into, bool keep, const std::function<void()>& event)
 {
-    Series s{name, {}, {}};
-    const int warmup = std::max(20, samples / 20);
-    for (int i = -warmup; i < samples; ++i) {
-        if (prepare)
-            prepare(i & 0x7fffffff);
-        settle();
-        const std::int64_t t0 = nowNs();
-        step(i & 0x7fffffff);
-        const std::int64_t t1 = nowNs();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        const std::int64_t t2 = nowNs();
-        if (i >= 0) {
-            s.handlerUs.push_back(double(t1 - t0) / 1e3);
-            s.paintedUs.push_back(double(t2 - t0) / 1e3);
-        }
+    settle();
+    const std::int64_t t0 = nowNs();
+    event();
+    const std::int64_t t1 = nowNs();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const std::int64_t t2 = nowNs();
+    if (keep) {
+        into.handlerUs.push_back(double(t1 - t0) / 1e3);
+        into.paintedUs.push_back(double(t2 - t0) / 1e3);
     }
-    return s;
+}
+
+// Something to time: sample(i, keep) does the i-th sample (untimed set-up included).
+struct Probe {
+    Series series;
+    std::function<void(int, bool, Series&)> sample;
+};
+
+// Samples every probe in turn, round after round, so that all of them see the same state of
+// the machine (its speed drifts by tens of percent over a minute).
+void sampleInTurn(std::vector<Probe*> probes, int rounds)
+{
+    const int warmup = std::max(20, rounds / 20);
+    for (int i = -warmup; i < rounds; ++i)
+        for (Probe* p : probes)
+            p->sample(i + warmup, i >= 0, p->series);
 }
 
 void keyInto(QWidget* w, Qt::Key key)
@@ -240,7 +249,7 @@ int runLatency(int samples)
     waitIdle(probe);
 
     // Bare controls of the same kinds, no handler connected, in a shown window of their own:
-    // what Qt itself spends on each kind of event.
+    // what Qt itself spends on each kind of event in a plain window.
     QWidget bareWindow;
     bareWindow.setFixedSize(240, 80);
     auto* bare = new QLineEdit(&bareWindow);
@@ -256,38 +265,57 @@ int runLatency(int samples)
     bareWindow.show();
     if (!QTest::qWaitForWindowExposed(&bareWindow))
         std::fprintf(stderr, "ui_bench: the baseline window was not exposed\n");
-    settle();
-
-    std::vector<Series> results;
-    const QString bareTexts[2] = {QStringLiteral("0.209"), QStringLiteral("0.418")};
-    const Series setText = measure("bare QLineEdit::setText, text changes", samples, nullptr,
-                                   [&](int i) { bare->setText(bareTexts[i % 2]); });
-    results.push_back(setText);
-    results.push_back(measure("bare QLineEdit::setText, same text", samples, nullptr,
-                              [&](int) { bare->setText(bareTexts[0]); }));
-    // The same call back to back, without the repaint in between: warm caches, and the
-    // window's update request is already pending.
-    Series backToBack{"bare setText, text changes, back to back", {}, {}};
-    for (int i = 0; i < samples; ++i) {
-        const std::int64_t t0 = nowNs();
-        bare->setText(bareTexts[i % 2]);
-        backToBack.handlerUs.push_back(double(nowNs() - t0) / 1e3);
-    }
-    settle();
-    backToBack.paintedUs = backToBack.handlerUs;
-    const double tight = bench::median(backToBack.handlerUs);
     bareKeys->setText(QStringLiteral("0.1"));
     bareKeys->setCursorPosition(3);
-    const Series bareKey = measure("bare keystroke (5 / Backspace)", samples, nullptr, [&](int i) {
-        keyInto(bareKeys, i % 2 ? Qt::Key_Backspace : Qt::Key_5);
-    });
-    const Series bareEnter = measure("bare Enter in a QLineEdit", samples, nullptr,
-                                     [&](int) { keyInto(bareKeys, Qt::Key_Return); });
-    const Series bareClick = measure("bare QPushButton mouse click", samples, nullptr,
-                                     [&](int) { QTest::mouseClick(bareButton, Qt::LeftButton); });
-    const Series bareRadio = measure("bare QRadioButton mouse click", samples, nullptr, [&](int i) {
-        QTest::mouseClick(bareRadios[i % 2], Qt::LeftButton);
-    });
+    settle();
+
+    const QString bareTexts[2] = {QStringLiteral("0.209"), QStringLiteral("0.418")};
+    Probe setText{{"bare QLineEdit::setText, text changes", {}, {}}, [&](int i, bool keep, Series& s) {
+        timeOne(s, keep, [&] { bare->setText(bareTexts[i % 2]); });
+    }};
+    Probe sameText{{"bare QLineEdit::setText, same text", {}, {}}, [&](int, bool keep, Series& s) {
+        const QString current = bare->text();
+        timeOne(s, keep, [&] { bare->setText(current); });
+    }};
+    // Ten calls back to back, without the repaint in between (warm caches, the window's
+    // update request already pending), each counted as a sample.
+    Probe backToBack{{"bare setText, text changes, back to back", {}, {}}, [&](int, bool keep, Series& s) {
+        settle();
+        for (int k = 0; k < 10; ++k) {
+            const std::int64_t t0 = nowNs();
+            bare->setText(bareTexts[k % 2]);
+            const double us = double(nowNs() - t0) / 1e3;
+            if (keep) {
+                s.handlerUs.push_back(us);
+                s.paintedUs.push_back(us);
+            }
+        }
+    }};
+    Probe bareKey{{"bare keystroke (5 / Backspace)", {}, {}}, [&](int i, bool keep, Series& s) {
+        timeOne(s, keep, [&] { keyInto(bareKeys, i % 2 ? Qt::Key_Backspace : Qt::Key_5); });
+    }};
+    Probe bareEnter{{"bare Enter in a QLineEdit", {}, {}}, [&](int, bool keep, Series& s) {
+        timeOne(s, keep, [&] { keyInto(bareKeys, Qt::Key_Return); });
+    }};
+    // Clicks: the focus is put on the clicked control first (untimed), so that no sample pays
+    // for a focus move that another did not; an option is clicked while the other one of its
+    // pair is checked, so that every click changes the choice.
+    auto clickOption = [](QRadioButton* target, QRadioButton* other) {
+        {
+            const QSignalBlocker blocker(other);
+            other->setChecked(true);
+        }
+        target->setFocus(Qt::MouseFocusReason);
+        return target;
+    };
+    Probe bareClick{{"bare QPushButton mouse click", {}, {}}, [&](int, bool keep, Series& s) {
+        bareButton->setFocus(Qt::MouseFocusReason);
+        timeOne(s, keep, [&] { QTest::mouseClick(bareButton, Qt::LeftButton); });
+    }};
+    Probe bareRadio{{"bare QRadioButton mouse click", {}, {}}, [&](int i, bool keep, Series& s) {
+        QRadioButton* target = clickOption(bareRadios[i % 2], bareRadios[(i + 1) % 2]);
+        timeOne(s, keep, [&] { QTest::mouseClick(target, Qt::LeftButton); });
+    }};
 
     // Conductor: wire 1 mm, 100 kHz; then TxtHfT "0.1" with the caret at its end. Typing 5
     // makes it 0.15, Backspace 0.1 again: each keystroke changes the depth, the AC-resistance
@@ -311,128 +339,119 @@ int runLatency(int samples)
             std::fprintf(stderr, "ui_bench: the TxtHfT keystroke did not change TxtRac (%s, %s)\n",
                          qPrintable(before), qPrintable(after));
     }
-    // Each event is also timed on the same control with its signals blocked: the handlers do
-    // not run, everything Qt does for the event (the pressed button's repaint, the edit)
-    // still happens. The difference of the medians is the handlers' share.
-    struct Judged {
-        Series event;
-        Series silenced;
-        int handlers;  // handler runs in one sample
-    };
-    auto silenced = [](std::initializer_list<QObject*> controls, const std::function<Series()>& run) {
-        for (QObject* c : controls)
-            c->blockSignals(true);
-        Series s = run();
-        for (QObject* c : controls)
-            c->blockSignals(false);
-        return s;
-    };
-    std::vector<Judged> judged;
-    {
-        auto key = [&](int i) { keyInto(depth, i % 2 ? Qt::Key_Backspace : Qt::Key_5); };
-        Series event = measure("keystroke in TxtHfT (3 cascading handlers)", samples, nullptr, key);
-        Series quiet = silenced({depth}, [&] { return measure("", samples, nullptr, key); });
-        judged.push_back({event, quiet, 1});
-    }
-
-    // Drum core: Command1 with the wanted inductance alternating, so that every result changes.
     auto field2 = [&](int index) {
         return control<QLineEdit>(form2, ui::groupName("Text1", index).toUtf8().constData());
     };
     auto* command1 = control<QPushButton>(form2, "Command1");
-    const QString inductances[2] = {QStringLiteral("4.7"), QStringLiteral("10")};
-    const QString permeabilities[2] = {QStringLiteral("500"), QStringLiteral("600")};
-    {
-        auto alternate = [&](int i) { field2(19)->setText(inductances[i % 2]); };
-        auto click = [&](int) { QTest::mouseClick(command1, Qt::LeftButton); };
-        Series event = measure("mouse click on Form2 Command1", samples, alternate, click);
-        Series quiet = silenced({command1}, [&] { return measure("", samples, alternate, click); });
-        judged.push_back({event, quiet, 1});
-    }
-
-    // Main window: the two winding options in turn (the estimate changes with the count).
     QRadioButton* windings[2] = {control<QRadioButton>(&main, "Option1(0)"),
                                  control<QRadioButton>(&main, "Option1(1)")};
-    {
-        auto click = [&](int i) { QTest::mouseClick(windings[i % 2], Qt::LeftButton); };
-        Series event = measure("mouse click on a winding option Option1", samples, nullptr, click);
-        Series quiet = silenced({windings[0], windings[1]},
-                                [&] { return measure("", samples, nullptr, click); });
-        judged.push_back({event, quiet, 1});
-    }
+    const QString inductances[2] = {QStringLiteral("4.7"), QStringLiteral("10")};
+    const QString permeabilities[2] = {QStringLiteral("500"), QStringLiteral("600")};
 
-    // The Enter walk: fields 0..6, then 17..21, then 23..24, Enter in each; the focus moves
-    // on by itself, the start of each run is clicked into (untimed). Ue and L alternate from
-    // walk to walk so that AL, N, d, R and W all change.
-    Series walk{"full Enter walk through Form2 (14 Enter)", {}, {}};
-    Series perEnter{"one Enter of that walk", {}, {}};
+    // Each judged event is timed twice in every round: as it is, and on the same control
+    // with its signals blocked, so that the handlers do not run while everything Qt does for
+    // the event (the pressed button's repaint, the edit) still happens. The difference of the
+    // medians is the handlers' share.
+    struct Judged {
+        Probe event, silenced;
+        int handlers;  // handler runs in one sample
+    };
+    auto judgedProbe = [](const char* name, std::function<void(int, bool, Series&)> sample,
+                          std::initializer_list<QObject*> controls, int handlers) {
+        std::vector<QObject*> list(controls);
+        Probe quiet{{name, {}, {}}, [sample, list](int i, bool keep, Series& s) {
+            for (QObject* c : list)
+                c->blockSignals(true);
+            sample(i, keep, s);
+            for (QObject* c : list)
+                c->blockSignals(false);
+        }};
+        return Judged{Probe{{name, {}, {}}, sample}, quiet, handlers};
+    };
+
+    std::vector<Judged> judged;
+    // The depth field is put back (silently) to the text the keystroke starts from: "0.1"
+    // before 5, "0.15" before Backspace; the handlers last computed the other one.
+    judged.push_back(judgedProbe("keystroke in TxtHfT (3 cascading handlers)",
+                                 [&](int i, bool keep, Series& s) {
+                                     {
+                                         const QSignalBlocker blocker(depth);
+                                         depth->setText(QString::fromLatin1(i % 2 ? "0.15" : "0.1"));
+                                         depth->setCursorPosition(depth->text().size());
+                                     }
+                                     depth->setFocus(Qt::MouseFocusReason);
+                                     timeOne(s, keep, [&] { keyInto(depth, i % 2 ? Qt::Key_Backspace : Qt::Key_5); });
+                                 }, {depth}, 1));
+    // Drum core: the wanted inductance alternates, so that every result changes.
+    judged.push_back(judgedProbe("mouse click on Form2 Command1",
+                                 [&](int i, bool keep, Series& s) {
+                                     field2(19)->setText(inductances[i % 2]);
+                                     command1->setFocus(Qt::MouseFocusReason);
+                                     timeOne(s, keep, [&] { QTest::mouseClick(command1, Qt::LeftButton); });
+                                 }, {command1}, 1));
+    // Main window: the two winding options in turn (the estimate changes with the count).
+    judged.push_back(judgedProbe("mouse click on a winding option Option1",
+                                 [&](int i, bool keep, Series& s) {
+                                     QRadioButton* target = clickOption(windings[i % 2], windings[(i + 1) % 2]);
+                                     timeOne(s, keep, [&] { QTest::mouseClick(target, Qt::LeftButton); });
+                                 }, {windings[0], windings[1]}, 1));
+    // The Enter walk: fields 0..6, then 17..21, then 23..24, Enter in each. The focus moves on
+    // by itself; the first field of each run is clicked into (untimed). Ue and L alternate
+    // from walk to walk so that AL, N, d, R and W all change. Silenced, every field gets its
+    // Enter with the focus put there (untimed), since nothing moves it on.
     const int runs[][2] = {{0, 6}, {17, 21}, {23, 24}};
-    const int walks = std::max(50, samples / 14);
-    for (int w = -5; w < walks; ++w) {
-        field2(17)->setText(permeabilities[(w + 5) % 2]);
-        field2(19)->setText(inductances[(w + 5) % 2]);
-        double walkHandler = 0, walkPainted = 0;
-        for (const auto& run : runs) {
-            field2(run[0])->setFocus(Qt::MouseFocusReason);
-            for (int f = run[0]; f <= run[1]; ++f) {
-                settle();
-                QWidget* target = form2->focusWidget();
-                const std::int64_t t0 = nowNs();
-                keyInto(target, Qt::Key_Return);
-                const std::int64_t t1 = nowNs();
-                QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents();
-                const std::int64_t t2 = nowNs();
-                if (w >= 0) {
-                    perEnter.handlerUs.push_back(double(t1 - t0) / 1e3);
-                    perEnter.paintedUs.push_back(double(t2 - t0) / 1e3);
-                    walkHandler += double(t1 - t0) / 1e3;
-                    walkPainted += double(t2 - t0) / 1e3;
+    Series perEnter{"one Enter of that walk", {}, {}}, quietEnter{"", {}, {}};
+    auto walkSample = [&](bool quiet) {
+        return [&, quiet](int i, bool keep, Series& s) {
+            field2(17)->setText(permeabilities[i % 2]);
+            field2(19)->setText(inductances[i % 2]);
+            Series one;
+            for (const auto& run : runs) {
+                field2(run[0])->setFocus(Qt::MouseFocusReason);
+                for (int f = run[0]; f <= run[1]; ++f) {
+                    QLineEdit* target = quiet ? field2(f) : qobject_cast<QLineEdit*>(form2->focusWidget());
+                    if (!target)
+                        continue;
+                    if (quiet)
+                        target->setFocus(Qt::MouseFocusReason);
+                    const QSignalBlocker blocker(quiet ? target : nullptr);
+                    timeOne(one, keep, [&] { keyInto(target, Qt::Key_Return); });
                 }
             }
-        }
-        if (w >= 0) {
-            walk.handlerUs.push_back(walkHandler);
-            walk.paintedUs.push_back(walkPainted);
-        }
+            if (!keep)
+                return;
+            Series& enters = quiet ? quietEnter : perEnter;
+            double walk = 0, walkPainted = 0;
+            for (std::size_t k = 0; k < one.handlerUs.size(); ++k) {
+                enters.handlerUs.push_back(one.handlerUs[k]);
+                enters.paintedUs.push_back(one.paintedUs[k]);
+                walk += one.handlerUs[k];
+                walkPainted += one.paintedUs[k];
+            }
+            s.handlerUs.push_back(walk);
+            s.paintedUs.push_back(walkPainted);
+        };
+    };
+    Judged walk{Probe{{"full Enter walk through Form2 (14 Enter)", {}, {}}, walkSample(false)},
+                Probe{{"", {}, {}}, walkSample(true)}, 14};
+
+    std::vector<Probe*> all{&setText, &sameText, &backToBack, &bareKey, &bareEnter, &bareClick, &bareRadio};
+    for (Judged& j : judged) {
+        all.push_back(&j.event);
+        all.push_back(&j.silenced);
     }
+    all.push_back(&walk.event);
+    all.push_back(&walk.silenced);
+    sampleInTurn(all, samples);
     if (form2->focusWidget() != field2(24))
         std::fprintf(stderr, "ui_bench: the Enter walk did not end in field 24\n");
-    // Silenced: Enter in each field of the walk with the field's signals blocked (nothing is
-    // computed, the focus stays); a silenced walk is the sum over the 14 fields.
-    Series quietEnter{"", {}, {}}, quietWalk{"", {}, {}};
-    for (int w = -5; w < walks; ++w) {
-        double walkHandler = 0, walkPainted = 0;
-        for (const auto& run : runs)
-            for (int f = run[0]; f <= run[1]; ++f) {
-                QLineEdit* target = field2(f);
-                target->setFocus(Qt::MouseFocusReason);
-                target->blockSignals(true);
-                settle();
-                const std::int64_t t0 = nowNs();
-                keyInto(target, Qt::Key_Return);
-                const std::int64_t t1 = nowNs();
-                QCoreApplication::sendPostedEvents();
-                QCoreApplication::processEvents();
-                const std::int64_t t2 = nowNs();
-                target->blockSignals(false);
-                if (w >= 0) {
-                    quietEnter.handlerUs.push_back(double(t1 - t0) / 1e3);
-                    quietEnter.paintedUs.push_back(double(t2 - t0) / 1e3);
-                    walkHandler += double(t1 - t0) / 1e3;
-                    walkPainted += double(t2 - t0) / 1e3;
-                }
-            }
-        if (w >= 0) {
-            quietWalk.handlerUs.push_back(walkHandler);
-            quietWalk.paintedUs.push_back(walkPainted);
-        }
-    }
-    judged.push_back({perEnter, quietEnter, 1});
-    judged.push_back({walk, quietWalk, 14});
+    judged.push_back(Judged{Probe{perEnter, nullptr}, Probe{quietEnter, nullptr}, 1});
+    judged.push_back(walk);
 
-    const double base = bench::median(setText.handlerUs);
-    std::printf("3. handler latency (offscreen, windows shown, web panels live; µs; %d samples each)\n"
+    const double base = bench::median(setText.series.handlerUs);
+    const double tight = bench::median(backToBack.series.handlerUs);
+    std::printf("3. handler latency (offscreen, windows shown, web panels live; µs; %d rounds, every\n"
+                "   event once per round)\n"
                 "   median and p99 of the event's synchronous handling; +repaint: median including the\n"
                 "   repaint in the next turn of the loop; silenced: the same event on the same control\n"
                 "   with its signals blocked (Qt's own share); handlers: the difference of the medians,\n"
@@ -447,25 +466,26 @@ int runLatency(int samples)
                     bench::median(s.handlerUs), bench::quantile(s.handlerUs, 0.99),
                     bench::median(s.paintedUs), bareText, shareText, ratio, ratioTight, verdict);
     };
-    for (const Series& s : {setText, results[1], backToBack, bareKey, bareEnter, bareClick, bareRadio}) {
+    for (const Probe* p : {&setText, &sameText, &backToBack, &bareKey, &bareEnter, &bareClick, &bareRadio}) {
         char ratio[32];
-        std::snprintf(ratio, sizeof ratio, "%.2fx", bench::median(s.handlerUs) / base);
-        row(s, "-", "-", ratio, "", s.name == setText.name ? "baseline" : "Qt alone, plain window");
+        std::snprintf(ratio, sizeof ratio, "%.2fx", bench::median(p->series.handlerUs) / base);
+        row(p->series, "-", "-", ratio, "", p == &setText ? "baseline" : "Qt alone, plain window");
     }
     for (const Judged& j : judged) {
-        const double med = bench::median(j.event.handlerUs);
-        const double p99 = bench::quantile(j.event.handlerUs, 0.99);
-        const double bareMed = bench::median(j.silenced.handlerUs);
-        const double share = std::max(0.0, med - bareMed);
+        const Series& e = j.event.series;
+        const double med = bench::median(e.handlerUs);
+        const double p99 = bench::quantile(e.handlerUs, 0.99);
+        const double quietMed = bench::median(j.silenced.series.handlerUs);
+        const double share = std::max(0.0, med - quietMed);
         const double perHandler = share / j.handlers / base;
-        char bareText[32], shareText[32], ratio[32], ratioTight[32], verdict[96];
-        std::snprintf(bareText, sizeof bareText, "%.2f", bareMed);
+        char quietText[32], shareText[32], ratio[32], ratioTight[32], verdict[96];
+        std::snprintf(quietText, sizeof quietText, "%.2f", quietMed);
         std::snprintf(shareText, sizeof shareText, "%.2f", share);
         std::snprintf(ratio, sizeof ratio, "%.2fx", perHandler);
         std::snprintf(ratioTight, sizeof ratioTight, "%.2fx", share / j.handlers / tight);
         std::snprintf(verdict, sizeof verdict, "%s%s", perHandler <= 6 && p99 < 1000 ? "met" : "NOT met",
                       j.handlers > 1 ? " (14 handlers; ratio per Enter)" : "");
-        row(j.event, bareText, shareText, ratio, ratioTight, verdict);
+        row(e, quietText, shareText, ratio, ratioTight, verdict);
     }
     std::fflush(stdout);
     return 0;
