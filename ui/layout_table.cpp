@@ -68,6 +68,7 @@ static QWidget* makeWidget(const Row& row, QWidget* parent)
         return line;
     }
     case Kind::Ellipse: return new Shape(Shape::Form::Ellipse, parent);
+    case Kind::Circle: return new Shape(Shape::Form::Circle, parent);
     case Kind::Rect: return new Shape(Shape::Form::Rect, parent);
     case Kind::RoundRect: return new Shape(Shape::Form::RoundRect, parent);
     case Kind::Panel: return new QWidget(parent);

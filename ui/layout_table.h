@@ -26,6 +26,7 @@ enum class Kind {
     Picture,  // QLabel showing a pixmap stretched to its size
     Line,     // QFrame line from (left, top) to (left + width, top + height)
     Ellipse,  // ui::Shape drawings
+    Circle,
     Rect,
     RoundRect,
     Panel,    // a plain QWidget placeholder (filled in by its window)

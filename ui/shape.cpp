@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace ui {
 
 Shape::Shape(Form form, QWidget* parent) : QFrame(parent), form_(form)
@@ -22,6 +24,11 @@ void Shape::paintEvent(QPaintEvent*)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     switch (form_) {
     case Form::Ellipse: p.drawEllipse(r); break;
+    case Form::Circle: {
+        const qreal d = std::min(r.width(), r.height());
+        p.drawEllipse(QRectF(r.center().x() - d / 2, r.center().y() - d / 2, d, d));
+        break;
+    }
     case Form::Rect: p.drawRect(r); break;
     case Form::RoundRect: p.drawRoundedRect(r, 4, 4); break;
     }

@@ -1,6 +1,7 @@
 #pragma once
-// A drawing with no behaviour: an ellipse, a rectangle or a rounded rectangle with a
-// border colour and an optional fill.
+// A drawing with no behaviour: an ellipse, a circle, a rectangle or a rounded rectangle with a
+// border colour and an optional fill. A circle is as wide as the shorter side of its box
+// and stands in its middle.
 
 #include <QColor>
 #include <QFrame>
@@ -10,7 +11,7 @@ namespace ui {
 class Shape : public QFrame {
     Q_OBJECT
 public:
-    enum class Form { Ellipse, Rect, RoundRect };
+    enum class Form { Ellipse, Circle, Rect, RoundRect };
     explicit Shape(Form form, QWidget* parent = nullptr);
 
     void setBorderColor(const QColor& c);

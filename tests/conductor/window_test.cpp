@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -207,12 +208,12 @@ TEST(ConductorDrawings, ShapesCarryTheirColours)
     };
     const QColor yellow(255, 255, 0), orange(255, 128, 0), red(255, 0, 0), lightOrange(255, 192, 128);
     std::vector<Expected> shapes = {
-        {"Shape1", ui::Shape::Form::Ellipse, yellow, orange},
+        {"Shape1", ui::Shape::Form::Circle, yellow, orange},
         {"Shape2", ui::Shape::Form::RoundRect, red, lightOrange},
-        {"Shape4", ui::Shape::Form::Ellipse, QColor(0, 0, 0), QColor()},
+        {"Shape4", ui::Shape::Form::Circle, QColor(0, 0, 0), QColor()},
     };
     for (int i = 0; i < 8; ++i)
-        shapes.push_back({QStringLiteral("Shape3(%1)").arg(i), ui::Shape::Form::Ellipse, red, orange});
+        shapes.push_back({QStringLiteral("Shape3(%1)").arg(i), ui::Shape::Form::Circle, red, orange});
     for (const Expected& e : shapes) {
         SCOPED_TRACE(e.name.toStdString());
         auto* s = find<ui::Shape>(&w, e.name);
@@ -229,6 +230,23 @@ TEST(ConductorDrawings, ShapesCarryTheirColours)
         EXPECT_EQ(strand->size(), QSize(9, 9));
         EXPECT_TRUE(bundle->geometry().contains(strand->geometry()));
     }
+}
+
+// A circle in a box wider than high is as wide as the box is high: the middle of the box's
+// left edge stays unpainted, its centre is filled.
+TEST(ConductorDrawings, WireSectionIsARoundCircle)
+{
+    ConductorWindow w;
+    auto* section = find<ui::Shape>(&w, "Shape1");
+    ASSERT_NE(section, nullptr);
+    ASSERT_GT(section->width(), section->height());
+    QImage picture(section->size(), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    section->render(&picture, QPoint(), QRegion(), QWidget::RenderFlags());
+    const int middle = section->height() / 2;
+    EXPECT_EQ(qAlpha(picture.pixel(1, middle)), 0);
+    EXPECT_EQ(qAlpha(picture.pixel(section->width() - 2, middle)), 0);
+    EXPECT_EQ(QColor(picture.pixel(section->width() / 2, middle)), QColor(255, 128, 0));
 }
 
 TEST(ConductorMaterialList, ListsTheFourMaterialsEditableWithoutCompletion)
