@@ -40,6 +40,10 @@ DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
     layout_.add(webBrowser1_->objectName(), webBrowser1_);
 
     option1_->setChecked(true);
+    // The option group is one Tab stop, the chosen option. Qt moves that stop to whichever
+    // option last took the focus; until one has, the Tab key would land on the first of
+    // the group ("INDUCTANCE") although "CORE" is chosen.
+    option2_->setFocusPolicy(Qt::FocusPolicy(option2_->focusPolicy() & ~Qt::TabFocus));
     drumcore::setTabOrder(layout_);
 
     connect(coreType_, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });

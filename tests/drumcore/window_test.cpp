@@ -127,8 +127,9 @@ TEST_F(DrumCoreTest, IsAToolWindowCentredOnItsScreen)
 
 TEST_F(DrumCoreTest, TabWalksTheKeyboardOrderSelectingEachFieldsText)
 {
-    // The option group takes one stop (its members are reached with the arrow keys).
-    const char* order[] = {"Option2", "Command3", "Text1(19)", "Text1(17)", "Text1(6)",
+    // The option group takes one stop, the chosen option (its members are reached with the
+    // arrow keys).
+    const char* order[] = {"Option1", "Command3", "Text1(19)", "Text1(17)", "Text1(6)",
                            "Text1(5)", "Text1(4)", "Text1(3)", "Text1(2)", "Text1(1)",
                            "Text1(0)", "Text1(18)", "Text1(24)", "Text1(23)", "Text1(21)",
                            "Text1(20)", "Command1"};
@@ -143,6 +144,32 @@ TEST_F(DrumCoreTest, TabWalksTheKeyboardOrderSelectingEachFieldsText)
             EXPECT_EQ(f->selectedText(), f->text()) << name;
         }
     }
+}
+
+TEST_F(DrumCoreTest, TheOptionGroupsTabStopIsTheChosenView)
+{
+    // In the focus chain "INDUCTANCE" comes before "CORE".
+    EXPECT_EQ(coreType()->nextInFocusChain()->nextInFocusChain(), widget("Option2"));
+    EXPECT_EQ(widget("Option2")->nextInFocusChain(), widget("Option1"));
+    // At the start "CORE" is chosen: Tab from the core-type box and Back-tab from "算U值"
+    // both land on it, and Space leaves the view as it is.
+    focus(coreType());
+    pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget("Option1"));
+    pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget("Command3"));
+    pressKey(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), widget("Option1"));
+    pressKey(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(find<QRadioButton>(window_, "Option1")->isChecked());
+    EXPECT_EQ(shownFigure(), "DRCORE");
+    // Once "INDUCTANCE" is chosen, the stop moves with it.
+    clickOn("Option2");
+    focus(coreType());
+    pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget("Option2"));
+    pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget("Command3"));
 }
 
 TEST_F(DrumCoreTest, EveryFocusArrivalSelectsTheWholeText)
