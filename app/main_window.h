@@ -5,6 +5,8 @@
 // The layout table is in main_layout.cpp, the selector, logo and closing in main_window.cpp,
 // the estimators' handlers in leakage.cpp and air_gap.cpp.
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QString>
 #include <QWidget>
 
@@ -29,13 +31,23 @@ public:
     // The window's load: starts the web panel.
     void load();
 
-    DrumCoreWindow* showDrumCoreWindow() { return drumCore_.show(); }
-    ConductorWindow* showConductorWindow() { return conductor_.show(); }
+    DrumCoreWindow* showDrumCoreWindow() { return showOnce(drumCore_); }
+    ConductorWindow* showConductorWindow() { return showOnce(conductor_); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Shows the window of single, created afresh if it was closed: a window closed a moment
+    // ago (its deletion still queued) is not shown again, it is destroyed first.
+    template <class W>
+    static W* showOnce(ui::SingleWindow<W>& single)
+    {
+        if (W* closed = single.get(); closed && !closed->isVisible())
+            QCoreApplication::sendPostedEvents(closed, QEvent::DeferredDelete);
+        return single.show();
+    }
+
     // Selector, Option2(0)..Option2(3).
     void onOption2Click(int index);
     // Leakage estimator.

@@ -322,7 +322,10 @@ TEST_F(MainWindowTest, GapChoiceSwapsTheFramesAndLeakageChoiceSwapsThemBack)
 struct OtherWindow {
     int option;
     const char* name;
+    const char* field;  // an input field of that window
 };
+
+void PrintTo(const OtherWindow& other, std::ostream* os) { *os << other.name; }
 
 class OtherWindowTest : public MainWindowTest, public ::testing::WithParamInterface<OtherWindow> {};
 
@@ -365,8 +368,41 @@ TEST_P(OtherWindowTest, ExistsOnceModelessWithoutOwnerAndComesBackFreshAfterClos
     EXPECT_EQ(shown.front()->parentWidget(), nullptr);
 }
 
+TEST_P(OtherWindowTest, ChosenAgainRightAfterClosingComesBackFresh)
+{
+    // The choice follows the close at once, before the program has turned back to its
+    // event loop: it must not show the window that is on its way out.
+    const OtherWindow other = GetParam();
+    choose(other.option);
+    ASSERT_EQ(topLevelsNamed(other.name).size(), 1);
+    QPointer<QWidget> first = topLevelsNamed(other.name).front();
+    auto* edited = find<QLineEdit>(first.data(), QString::fromUtf8(other.field));
+    const QString defaultText = edited->text();
+    testing_support::retype(edited, QStringLiteral("777"));
+    ASSERT_EQ(edited->text(), QStringLiteral("777"));
+
+    QTimer answer;  // the drum-core window's question, answered No
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                box->button(QMessageBox::No)->click();
+    });
+    answer.start();
+    first->windowHandle()->close();
+    answer.stop();
+    choose(other.option);
+
+    EXPECT_TRUE(first.isNull());
+    const QList<QWidget*> shown = topLevelsNamed(other.name);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front()->isVisible());
+    EXPECT_EQ(find<QLineEdit>(shown.front(), QString::fromUtf8(other.field))->text(), defaultText);
+}
+
 INSTANTIATE_TEST_SUITE_P(Selector, OtherWindowTest,
-                         ::testing::Values(OtherWindow{1, "Form2"}, OtherWindow{2, "Form3"}),
+                         ::testing::Values(OtherWindow{1, "Form2", "Text1(17)"},
+                                           OtherWindow{2, "Form3", "TxtWireD"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, BothOtherWindowsCanBeOpenTogether)
