@@ -40,10 +40,18 @@ DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
     layout_.add(webBrowser1_->objectName(), webBrowser1_);
 
     option1_->setChecked(true);
-    // The option group is one Tab stop, the chosen option. Qt moves that stop to whichever
-    // option last took the focus; until one has, the Tab key would land on the first of
-    // the group ("INDUCTANCE") although "CORE" is chosen.
-    option2_->setFocusPolicy(Qt::FocusPolicy(option2_->focusPolicy() & ~Qt::TabFocus));
+    // The option group is one Tab stop, the chosen option. Qt moves that stop only to the
+    // option that takes the focus; without this the Tab key would land on "INDUCTANCE" at
+    // the start although "CORE" is chosen.
+    const auto tabStopOnChosenView = [this] {
+        for (QRadioButton* option : {option1_, option2_}) {
+            const Qt::FocusPolicy policy = option->focusPolicy();
+            option->setFocusPolicy(Qt::FocusPolicy(option->isChecked() ? policy | Qt::TabFocus
+                                                                       : policy & ~Qt::TabFocus));
+        }
+    };
+    tabStopOnChosenView();
+    connect(option1_, &QRadioButton::toggled, this, tabStopOnChosenView);
     drumcore::setTabOrder(layout_);
 
     connect(coreType_, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });

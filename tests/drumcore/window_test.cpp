@@ -163,13 +163,23 @@ TEST_F(DrumCoreTest, TheOptionGroupsTabStopIsTheChosenView)
     pressKey(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(find<QRadioButton>(window_, "Option1")->isChecked());
     EXPECT_EQ(shownFigure(), "DRCORE");
-    // Once "INDUCTANCE" is chosen, the stop moves with it.
+    // Once "INDUCTANCE" is chosen, the stop moves with it, also when the choice did not
+    // bring the focus.
     clickOn("Option2");
     focus(coreType());
     pressKey(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), widget("Option2"));
     pressKey(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), widget("Command3"));
+    find<QRadioButton>(window_, "Option1")->click();
+    EXPECT_EQ(shownFigure(), "DRCORE");
+    focus(coreType());
+    pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget("Option1"));
+    find<QRadioButton>(window_, "Option2")->click();
+    focus(coreType());
+    pressKey(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), widget("Option2"));
 }
 
 TEST_F(DrumCoreTest, EveryFocusArrivalSelectsTheWholeText)
