@@ -204,13 +204,18 @@ struct Probe {
 };
 
 // Samples every probe in turn, round after round, so that all of them see the same state of
-// the machine (its speed drifts by tens of percent over a minute).
-void sampleInTurn(std::vector<Probe*> probes, int rounds)
+// the machine (its speed drifts by tens of percent over a minute). The probes of a group
+// (an event and its silenced twin) take turns at going first: the first to touch a window
+// in a round finds it colder.
+void sampleInTurn(const std::vector<std::vector<Probe*>>& groups, int rounds)
 {
     const int warmup = std::max(20, rounds / 20);
     for (int i = -warmup; i < rounds; ++i)
-        for (Probe* p : probes)
-            p->sample(i + warmup, i >= 0, p->series);
+        for (const auto& group : groups)
+            for (std::size_t k = 0; k < group.size(); ++k) {
+                Probe* p = group[(i & 1) ? group.size() - 1 - k : k];
+                p->sample(i + warmup, i >= 0, p->series);
+            }
 }
 
 void keyInto(QWidget* w, Qt::Key key)
@@ -346,6 +351,15 @@ int runLatency(int samples)
     QRadioButton* windings[2] = {control<QRadioButton>(&main, "Option1(0)"),
                                  control<QRadioButton>(&main, "Option1(1)")};
     const QString inductances[2] = {QStringLiteral("4.7"), QStringLiteral("10")};
+    // The winding option whose count was not the last one computed (the estimate changes with
+    // every computation); a silenced click computes nothing and leaves the turn as it is.
+    int lastWinding = 1;
+    auto nextWinding = [&lastWinding](bool computes) {
+        const int n = 1 - lastWinding;
+        if (computes)
+            lastWinding = n;
+        return n;
+    };
     const QString permeabilities[2] = {QStringLiteral("500"), QStringLiteral("600")};
 
     // Each judged event is timed twice in every round: as it is, and on the same control
@@ -391,8 +405,9 @@ int runLatency(int samples)
                                  }, {command1}, 1));
     // Main window: the two winding options in turn (the estimate changes with the count).
     judged.push_back(judgedProbe("mouse click on a winding option Option1",
-                                 [&](int i, bool keep, Series& s) {
-                                     QRadioButton* target = clickOption(windings[i % 2], windings[(i + 1) % 2]);
+                                 [&](int, bool keep, Series& s) {
+                                     const int n = nextWinding(!windings[0]->signalsBlocked());
+                                     QRadioButton* target = clickOption(windings[n], windings[1 - n]);
                                      timeOne(s, keep, [&] { QTest::mouseClick(target, Qt::LeftButton); });
                                  }, {windings[0], windings[1]}, 1));
     // The Enter walk: fields 0..6, then 17..21, then 23..24, Enter in each. The focus moves on
@@ -435,13 +450,25 @@ int runLatency(int samples)
     Judged walk{Probe{{"full Enter walk through Form2 (14 Enter)", {}, {}}, walkSample(false)},
                 Probe{{"", {}, {}}, walkSample(true)}, 14};
 
-    std::vector<Probe*> all{&setText, &sameText, &backToBack, &bareKey, &bareEnter, &bareClick, &bareRadio};
-    for (Judged& j : judged) {
-        all.push_back(&j.event);
-        all.push_back(&j.silenced);
-    }
-    all.push_back(&walk.event);
-    all.push_back(&walk.silenced);
+    // The handlers alone, through QAbstractButton::click(): no mouse events and no repaint of
+    // the pressed button, only the checked state, the signals and what the handlers write.
+    // Its inductances differ from the mouse click's, so that each computation changes all five
+    // results whichever probe computed last.
+    const QString otherInductances[2] = {QStringLiteral("22"), QStringLiteral("33")};
+    Probe clickCommand1{{"Command1->click() (no mouse, no repaint)", {}, {}}, [&](int i, bool keep, Series& s) {
+        field2(19)->setText(otherInductances[i % 2]);
+        timeOne(s, keep, [&] { command1->click(); });
+    }};
+    Probe clickWinding{{"Option1(n)->click() (no mouse, no repaint)", {}, {}}, [&](int, bool keep, Series& s) {
+        const int n = nextWinding(true);
+        QRadioButton* target = clickOption(windings[n], windings[1 - n]);
+        timeOne(s, keep, [&] { target->click(); });
+    }};
+    std::vector<std::vector<Probe*>> all{{&setText}, {&sameText}, {&backToBack}, {&bareKey}, {&bareEnter},
+                                         {&bareClick}, {&bareRadio}, {&clickCommand1}, {&clickWinding}};
+    for (Judged& j : judged)
+        all.push_back({&j.event, &j.silenced});
+    all.push_back({&walk.event, &walk.silenced});
     sampleInTurn(all, samples);
     if (form2->focusWidget() != field2(24))
         std::fprintf(stderr, "ui_bench: the Enter walk did not end in field 24\n");
@@ -466,10 +493,14 @@ int runLatency(int samples)
                     bench::median(s.handlerUs), bench::quantile(s.handlerUs, 0.99),
                     bench::median(s.paintedUs), bareText, shareText, ratio, ratioTight, verdict);
     };
-    for (const Probe* p : {&setText, &sameText, &backToBack, &bareKey, &bareEnter, &bareClick, &bareRadio}) {
+    for (const Probe* p : {&setText, &sameText, &backToBack, &bareKey, &bareEnter, &bareClick, &bareRadio,
+                           &clickCommand1, &clickWinding}) {
         char ratio[32];
         std::snprintf(ratio, sizeof ratio, "%.2fx", bench::median(p->series.handlerUs) / base);
-        row(p->series, "-", "-", ratio, "", p == &setText ? "baseline" : "Qt alone, plain window");
+        const char* what = p == &setText ? "baseline"
+                           : (p == &clickCommand1 || p == &clickWinding) ? "handlers without the mouse"
+                                                                        : "Qt alone, plain window";
+        row(p->series, "-", "-", ratio, "", what);
     }
     for (const Judged& j : judged) {
         const Series& e = j.event.series;
