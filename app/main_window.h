@@ -48,6 +48,8 @@ private:
         return single.show();
     }
 
+    // Keeps an option group's Tab stop on its chosen option.
+    void tabStopOnChosenOption(const char* group, int count);
     // Selector, Option2(0)..Option2(3).
     void onOption2Click(int index);
     // Leakage estimator.

@@ -300,6 +300,25 @@ TEST_F(MainWindowTest, TabWalksTheLeakageFrameTheBannerTheSelectorThenTheGapFram
 
 // ---- selector ------------------------------------------------------------------------------
 
+TEST_F(MainWindowTest, AnOptionGroupsTabStopFollowsItsChoiceMadeWithoutTheFocus)
+{
+    auto tabFrom = [](QWidget* from) {
+        testing_support::focus(from);
+        testing_support::pressKey(from, Qt::Key_Tab);
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    clickWidget("Option1(0)");  // the stop is here, where the focus was
+    option("Option1(1)")->click();
+    EXPECT_EQ(tabFrom(widget("windW")), QStringLiteral("Option1(1)"));
+    option("Option1(0)")->click();
+    EXPECT_EQ(tabFrom(widget("windW")), QStringLiteral("Option1(0)"));
+
+    clickWidget("Option2(0)");
+    option("Option2(3)")->click();
+    EXPECT_TRUE(widget("Frame3")->isVisible());
+    EXPECT_EQ(tabFrom(widget("Text3")), QStringLiteral("Option2(3)"));
+}
+
 TEST_F(MainWindowTest, GapChoiceSwapsTheFramesAndLeakageChoiceSwapsThemBack)
 {
     choose(3);
