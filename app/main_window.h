@@ -5,8 +5,6 @@
 // The layout table is in main_layout.cpp, the selector, logo and closing in main_window.cpp,
 // the estimators' handlers in leakage.cpp and air_gap.cpp.
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QString>
 #include <QWidget>
 
@@ -31,23 +29,13 @@ public:
     // The window's load: starts the web panel.
     void load();
 
-    DrumCoreWindow* showDrumCoreWindow() { return showOnce(drumCore_); }
-    ConductorWindow* showConductorWindow() { return showOnce(conductor_); }
+    DrumCoreWindow* showDrumCoreWindow() { return drumCore_.show(); }
+    ConductorWindow* showConductorWindow() { return conductor_.show(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Shows the window of single, created afresh if it was closed: a window closed a moment
-    // ago (its deletion still queued) is not shown again, it is destroyed first.
-    template <class W>
-    static W* showOnce(ui::SingleWindow<W>& single)
-    {
-        if (W* closed = single.get(); closed && !closed->isVisible())
-            QCoreApplication::sendPostedEvents(closed, QEvent::DeferredDelete);
-        return single.show();
-    }
-
     // Keeps an option group's Tab stop on its chosen option.
     void tabStopOnChosenOption(const char* group, int count);
     // Selector, Option2(0)..Option2(3).

@@ -3,6 +3,8 @@
 // button, no minimise or maximise, no taskbar button), and the single instance in which the
 // main window keeps each of the other two.
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -37,6 +39,10 @@ public:
 
     W* show()
     {
+        // A window closed a moment ago, its deletion still queued, is not shown again: it is
+        // destroyed first and made afresh with its defaults.
+        if (window_ && !window_->isVisible())
+            QCoreApplication::sendPostedEvents(window_.data(), QEvent::DeferredDelete);
         if (!window_) {
             window_ = new W();
             window_->setAttribute(Qt::WA_DeleteOnClose);
