@@ -158,12 +158,21 @@ public:
     }
     bool waitLive(int timeoutMs = 20000) { return spinUntil([this] { return live(); }, timeoutMs); }
 
+    // When the last page finished loading (0: no page, or not yet).
+    std::int64_t liveNs() const { return liveNs_; }
+
 public slots:
-    void loaded(bool) { ++loads_; }
+    void loaded(bool)
+    {
+        ++loads_;
+        if (live())
+            liveNs_ = nowNs();
+    }
 
 private:
     QList<QPointer<web::WebPanel>> panels_;
     int loads_ = 0;
+    std::int64_t liveNs_ = 0;
 };
 
 // ---- 3. Handler latency ----
@@ -563,13 +572,15 @@ int runOpenRound()
         auto* radio = control<QRadioButton>(&main, option);
         for (int time = 0; time < 2; ++time) {
             PanelWatch panels;
+            const std::int64_t clicked = nowNs();
             const Moment m = paintedAndIdle(probe, QString::fromLatin1(name), [&] {
                 QTest::mouseClick(radio, Qt::LeftButton);
                 if (QWidget* w = topLevel(name))
                     panels.attach(w);
             });
-            out << ' ' << (m.ok ? m.paintMs : -1) << ' ' << (m.ok ? m.idleMs : -1);
             panels.waitLive();
+            const double pageMs = panels.liveNs() ? double(panels.liveNs() - clicked) / 1e6 : -1;
+            out << ' ' << (m.ok ? m.paintMs : -1) << ' ' << (m.ok ? m.idleMs : -1) << ' ' << pageMs;
             waitIdle(probe);
             if (QWidget* w = topLevel(name))
                 closeAsUser(probe, w);
@@ -583,8 +594,8 @@ int runOpenRound()
 // Runs rounds in fresh processes and prints the medians.
 int runOpen(const char* self, int rounds)
 {
-    // Per window: first paint and idle, first time and again.
-    std::vector<double> fig[2][2][2];
+    // Per window, first time and again: painted, idle, page loaded (ms from the click).
+    std::vector<double> fig[2][2][3];
     int done = 0;
     for (int r = 0; r < rounds; ++r) {
         int fds[2];
@@ -612,33 +623,44 @@ int runOpen(const char* self, int rounds)
         }
         std::istringstream in(text.substr(std::min(text.find("round"), text.size())));
         std::string tag;
-        double v[8];
+        double v[12];
         if (!(in >> tag) || tag != "round")
             continue;
         bool ok = true;
-        for (double& x : v)
-            ok = ok && static_cast<bool>(in >> x) && x >= 0;
+        for (int k = 0; k < 12; ++k)
+            ok = ok && static_cast<bool>(in >> v[k]) && (v[k] >= 0 || k % 3 == 2);
         if (!ok)
             continue;
         ++done;
         for (int w = 0; w < 2; ++w)
             for (int t = 0; t < 2; ++t)
-                for (int k = 0; k < 2; ++k)
-                    fig[w][t][k].push_back(v[w * 4 + t * 2 + k]);
+                for (int k = 0; k < 3; ++k)
+                    if (v[w * 6 + t * 3 + k] >= 0)
+                        fig[w][t][k].push_back(v[w * 6 + t * 3 + k]);
     }
     std::printf("4. opening a window from the selector (offscreen; ms from the click, median of %d fresh"
                 " processes)\n", done);
-    std::printf("   %-30s %10s %10s %14s %14s  %s\n", "window", "painted", "idle", "again painted",
-                "again idle", "target (again no slower)");
+    std::printf("   %-30s %8s %8s %8s %8s %8s %8s  %s\n", "window", "painted", "idle", "page",
+                "again:", "idle", "page", "target (again no slower, to idle)");
     const char* names[2] = {"Form2 drum core (Option2(1))", "Form3 conductor (Option2(2))"};
+    auto cell = [](const std::vector<double>& v) {
+        char text[32];
+        if (v.empty())
+            std::snprintf(text, sizeof text, "-");
+        else
+            std::snprintf(text, sizeof text, "%.1f", bench::median(v));
+        return std::string(text);
+    };
     for (int w = 0; w < 2; ++w) {
         const double first = bench::median(fig[w][0][1]), again = bench::median(fig[w][1][1]);
-        std::printf("   %-30s %10.1f %10.1f %14.1f %14.1f  x%.2f: %s\n", names[w],
-                    bench::median(fig[w][0][0]), first, bench::median(fig[w][1][0]), again,
-                    again / first,
+        std::printf("   %-30s %8s %8s %8s %8s %8s %8s  x%.2f: %s\n", names[w], cell(fig[w][0][0]).c_str(),
+                    cell(fig[w][0][1]).c_str(), cell(fig[w][0][2]).c_str(), cell(fig[w][1][0]).c_str(),
+                    cell(fig[w][1][1]).c_str(), cell(fig[w][1][2]).c_str(), again / first,
                     again <= first ? "met" : again <= first * 1.15 ? "met within the run-to-run spread"
                                                                    : "NOT met");
     }
+    std::printf("   (painted: first paint of the window; idle: the loop waited 50 ms without an event;\n"
+                "   page: its web panel's page loaded)\n");
     std::fflush(stdout);
     return 0;
 }
