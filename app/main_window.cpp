@@ -10,7 +10,10 @@
 #include <QPixmap>
 #include <QRadioButton>
 
+#include <utility>
+
 #include "numeric/numtext.h"
+#include "ui/option_group.h"
 #include "web/site.h"
 #include "web/site_link.h"
 #include "web/web_panel.h"
@@ -39,8 +42,12 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     }
     connectLeakageEstimator();
     connectAirGapCalculator();
-    tabStopOnChosenOption("Option1", 2);
-    tabStopOnChosenOption("Option2", 4);
+    for (const auto& [group, count] : {std::pair{"Option1", 2}, std::pair{"Option2", 4}}) {
+        QList<QRadioButton*> options;
+        for (int i = 0; i < count; ++i)
+            options.append(layout_.get<QRadioButton>(ui::groupName(group, i)));
+        ui::tabStopOnChosenOption(options);
+    }
 
     layout_.widget(QStringLiteral("N1"))->setFocus(Qt::OtherFocusReason);
 }
@@ -51,27 +58,6 @@ MainWindow::~MainWindow()
     // signals may reach a handler any more.
     for (QObject* control : findChildren<QObject*>())
         control->disconnect(this);
-}
-
-void MainWindow::tabStopOnChosenOption(const char* group, int count)
-{
-    // An option group is one Tab stop: the chosen option (the first while none is chosen).
-    // Qt moves the stop only to an option that takes the focus; a choice made without the
-    // focus would leave it on another option.
-    QList<QRadioButton*> options;
-    for (int i = 0; i < count; ++i)
-        options.append(layout_.get<QRadioButton>(ui::groupName(group, i)));
-    for (QRadioButton* option : options) {
-        connect(option, &QRadioButton::toggled, this, [options](bool on) {
-            if (!on)
-                return;
-            for (QRadioButton* o : options) {
-                const Qt::FocusPolicy policy = o->focusPolicy();
-                o->setFocusPolicy(Qt::FocusPolicy(o->isChecked() ? policy | Qt::TabFocus
-                                                                 : policy & ~Qt::TabFocus));
-            }
-        });
-    }
 }
 
 void MainWindow::load()

@@ -36,8 +36,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Keeps an option group's Tab stop on its chosen option.
-    void tabStopOnChosenOption(const char* group, int count);
     // Selector, Option2(0)..Option2(3).
     void onOption2Click(int index);
     // Leakage estimator.

@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "numeric/numtext.h"
+#include "ui/option_group.h"
 #include "ui/field.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
@@ -40,18 +41,8 @@ DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
     layout_.add(webBrowser1_->objectName(), webBrowser1_);
 
     option1_->setChecked(true);
-    // The option group is one Tab stop, the chosen option. Qt moves that stop only to the
-    // option that takes the focus; without this the Tab key would land on "INDUCTANCE" at
-    // the start although "CORE" is chosen.
-    const auto tabStopOnChosenView = [this] {
-        for (QRadioButton* option : {option1_, option2_}) {
-            const Qt::FocusPolicy policy = option->focusPolicy();
-            option->setFocusPolicy(Qt::FocusPolicy(option->isChecked() ? policy | Qt::TabFocus
-                                                                       : policy & ~Qt::TabFocus));
-        }
-    };
-    tabStopOnChosenView();
-    connect(option1_, &QRadioButton::toggled, this, tabStopOnChosenView);
+    // The Tab key lands on the chosen view ("CORE" at the start), not on "INDUCTANCE".
+    ui::tabStopOnChosenOption({option1_, option2_});
     drumcore::setTabOrder(layout_);
 
     connect(coreType_, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });
