@@ -1,14 +1,71 @@
 #include "web/web_panel.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "web/browser_start.h"
 #include "web/site.h"
 
 namespace web {
+
+namespace {
+
+// Each step of the engine's start holds the event loop for 30-110 ms. The steps wait until
+// the user has left keys and buttons alone for a moment, and the first one until the window
+// has been on the screen for as long.
+constexpr qint64 kQuietBeforeStepMs = 250;
+
+// The time of the last key, button or wheel event anywhere in the program.
+class InputClock : public QObject {
+public:
+    static InputClock& instance()
+    {
+        static InputClock* clock = [] {
+            auto* c = new InputClock;
+            QCoreApplication::instance()->installEventFilter(c);
+            return c;
+        }();
+        return *clock;
+    }
+    // Milliseconds to wait before a step: 0 once the last input (or `since`) is long enough ago.
+    qint64 waitBefore(qint64 sinceMs) const
+    {
+        const qint64 now = clock_.elapsed();
+        const qint64 last = std::max(lastInputMs_, sinceMs);
+        return std::max<qint64>(0, last + kQuietBeforeStepMs - now);
+    }
+    qint64 now() const { return clock_.elapsed(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+            lastInputMs_ = clock_.elapsed();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    InputClock() { clock_.start(); }
+    QElapsedTimer clock_;
+    qint64 lastInputMs_ = -kQuietBeforeStepMs;
+};
+
+}  // namespace
 
 WebPanel::WebPanel(QWidget* parent) : QWidget(parent)
 {
@@ -65,6 +122,7 @@ void WebPanel::painted()
     if (watchedWindow_)
         watchedWindow_->removeEventFilter(this);
     watchedWindow_ = nullptr;
+    paintedAtMs_ = InputClock::instance().now();
     queueStart();
 }
 
@@ -106,7 +164,16 @@ void WebPanel::queueStart()
     if (startPending_)
         return;
     startPending_ = true;
-    QMetaObject::invokeMethod(this, &WebPanel::start, Qt::QueuedConnection);
+    waitForQuiet();
+}
+
+void WebPanel::waitForQuiet()
+{
+    const qint64 wait = InputClock::instance().waitBefore(paintedAtMs_);
+    if (wait > 0)
+        QTimer::singleShot(wait, this, &WebPanel::waitForQuiet);
+    else
+        QMetaObject::invokeMethod(this, &WebPanel::start, Qt::QueuedConnection);
 }
 
 void WebPanel::showLink()

@@ -46,6 +46,7 @@ private:
     void painted();
     void start();
     void queueStart();
+    void waitForQuiet();
     void showLink();
 
     QUrl url_;
@@ -53,6 +54,7 @@ private:
     QLabel* link_ = nullptr;
     QPointer<QWidget> watchedWindow_;
     bool startPending_ = false;
+    qint64 paintedAtMs_ = 0;
 };
 
 }  // namespace web
