@@ -232,16 +232,23 @@ void keyInto(QWidget* w, Qt::Key key)
     QTest::keyClick(w, key);
 }
 
+// Loads and shows the main window as the program does, and waits until it is idle and its
+// web panel is live.
+void showLive(bench::IdleProbe& probe, MainWindow& main)
+{
+    PanelWatch panels;
+    panels.attach(&main);
+    main.load();
+    main.show();
+    waitIdle(probe);
+    panels.waitLive();
+}
+
 int runLatency(int samples)
 {
     bench::IdleProbe probe(kQuiet);
     MainWindow main;
-    PanelWatch mainPanels;
-    mainPanels.attach(&main);
-    main.load();
-    main.show();
-    waitIdle(probe);
-    mainPanels.waitLive();
+    showLive(probe, main);
 
     // Both other windows open, as a user has them when working.
     auto open = [&](const char* option, const char* name) {
@@ -558,12 +565,7 @@ int runOpenRound()
 {
     bench::IdleProbe probe(kQuiet);
     MainWindow main;
-    PanelWatch mainPanels;
-    mainPanels.attach(&main);
-    main.load();
-    main.show();
-    waitIdle(probe);
-    mainPanels.waitLive();
+    showLive(probe, main);
     waitIdle(probe);
 
     std::ostringstream out;

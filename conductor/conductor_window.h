@@ -63,6 +63,7 @@ private:
     void onTxtFoilThEnter();
     void onTxtFoilWdEnter();
     void onTxtFoilLengEnter();
+    void writeFoilWeightAndResistance();
 
     ui::Layout layout_;
 

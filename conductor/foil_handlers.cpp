@@ -22,17 +22,24 @@ double lengthMm(const QLineEdit* field)
 }
 }  // namespace
 
+// Weight and resistance of the foil, from the cross-section field (not from width x
+// thickness) and the length.
+void ConductorWindow::writeFoilWeightAndResistance()
+{
+    Write(TxtFoilWeig, FormatFixed(Module1::ConductorWeight(Copper.density, Read(TxtFoilS),
+                                                            lengthMm(TxtFoilLeng)),
+                                   "0.000"));
+    Write(TxtFoilDCR, Module1::ConductorResistance(Copper.resistivity, Read(TxtFoilS),
+                                                   lengthMm(TxtFoilLeng)));
+}
+
 void ConductorWindow::onTxtFoilThEnter()
 {
     RunGuarded([this] {
         // 1. Width to one decimal.
         Write(TxtFoilWd, FormatFixed(Module1::FoilDimension(Read(TxtFoilS), Read(TxtFoilTh)), "0.0"));
-        // 2-3. Weight and resistance from the cross-section field, not from width x thickness.
-        Write(TxtFoilWeig, FormatFixed(Module1::ConductorWeight(Copper.density, Read(TxtFoilS),
-                                                                lengthMm(TxtFoilLeng)),
-                                       "0.000"));
-        Write(TxtFoilDCR, Module1::ConductorResistance(Copper.resistivity, Read(TxtFoilS),
-                                                       lengthMm(TxtFoilLeng)));
+        // 2-3. Weight and resistance.
+        writeFoilWeightAndResistance();
     });
 }
 
@@ -42,11 +49,7 @@ void ConductorWindow::onTxtFoilWdEnter()
         // 1. Thickness, also to one decimal.
         Write(TxtFoilTh, FormatFixed(Module1::FoilDimension(Read(TxtFoilS), Read(TxtFoilWd)), "0.0"));
         // 2-3. As for the thickness.
-        Write(TxtFoilWeig, FormatFixed(Module1::ConductorWeight(Copper.density, Read(TxtFoilS),
-                                                                lengthMm(TxtFoilLeng)),
-                                       "0.000"));
-        Write(TxtFoilDCR, Module1::ConductorResistance(Copper.resistivity, Read(TxtFoilS),
-                                                       lengthMm(TxtFoilLeng)));
+        writeFoilWeightAndResistance();
     });
 }
 
@@ -58,10 +61,6 @@ void ConductorWindow::onTxtFoilLengEnter()
         // 2. Cross-section of a foil of the rounded width.
         Write(TxtFoilS, FormatFixed((Real(Read(TxtFoilWd)) * Read(TxtFoilTh)).value(), "0.000"));
         // 3-4. Weight and resistance of this new cross-section.
-        Write(TxtFoilWeig, FormatFixed(Module1::ConductorWeight(Copper.density, Read(TxtFoilS),
-                                                                lengthMm(TxtFoilLeng)),
-                                       "0.000"));
-        Write(TxtFoilDCR, Module1::ConductorResistance(Copper.resistivity, Read(TxtFoilS),
-                                                       lengthMm(TxtFoilLeng)));
+        writeFoilWeightAndResistance();
     });
 }
