@@ -94,13 +94,6 @@ void ConductorWindow::connectHandlers()
     connect(TxtFoilWd, &ui::Field::enterPressed, this, &ConductorWindow::onTxtFoilWdEnter);
     connect(TxtFoilLeng, &ui::Field::enterPressed, this, &ConductorWindow::onTxtFoilLengEnter);
 
-    // The panel makes its content (browser or link), its focus proxy, only after the first
-    // paint, and Qt puts a new child at the end of the keyboard order; the content goes
-    // right after the options, where the panel stands.
-    connect(WebBrowser1, &web::WebPanel::started, this, [this] {
-        if (QWidget* content = WebBrowser1->focusProxy())
-            QWidget::setTabOrder(Option2, content);
-    });
 }
 
 void ConductorWindow::load()

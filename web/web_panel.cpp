@@ -148,6 +148,7 @@ void WebPanel::start()
         showLink();
         return;
     }
+    takeKeyboardPlace(browser_);
     setFocusProxy(browser_);
     layout()->addWidget(browser_);
     emit started();
@@ -176,6 +177,16 @@ void WebPanel::waitForQuiet()
         QMetaObject::invokeMethod(this, &WebPanel::start, Qt::QueuedConnection);
 }
 
+void WebPanel::takeKeyboardPlace(QWidget* content)
+{
+    // Qt puts a new child last in its window's keyboard order; the content goes where the
+    // panel stands. Qt moves only widgets that take the focus, as the panel does meanwhile.
+    const Qt::FocusPolicy own = focusPolicy();
+    setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(this, content);
+    setFocusPolicy(own);
+}
+
 void WebPanel::showLink()
 {
     const bool made = link_ != nullptr;
@@ -190,6 +201,7 @@ void WebPanel::showLink()
         link_->setBackgroundRole(QPalette::Base);
         connect(link_, &QLabel::linkActivated, this, [this] { openAddress(url_.toString()); });
         layout()->addWidget(link_);
+        takeKeyboardPlace(link_);
         setFocusProxy(link_);
         link_->show();
     }

@@ -48,6 +48,7 @@ private:
     void queueStart();
     void waitForQuiet();
     void showLink();
+    void takeKeyboardPlace(QWidget* content);
 
     QUrl url_;
     QPointer<QWidget> browser_;

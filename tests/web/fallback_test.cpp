@@ -1,6 +1,8 @@
 // A program whose browser module is missing (a broken installation, or a test binary that
 // was not given one): its panels show their address as a link, after the window's first paint.
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QLabel>
 #include <QTest>
 
@@ -35,6 +37,36 @@ TEST(MissingBrowserModule, PanelShowsALinkToTheDefaultBrowser)
     QTest::mouseClick(panel->link(), Qt::LeftButton, Qt::NoModifier, panel->link()->rect().center());
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0].toString(), kProductFinder);
+}
+
+// The panel's content is made after the first paint; the Tab key still reaches it where the
+// panel stands in its window's keyboard order, not after every other control.
+TEST(MissingBrowserModule, LinkTakesThePanelsPlaceInTheKeyboardOrder)
+{
+    QWidget window;
+    window.resize(330, 300);
+    auto* before = new QLineEdit(&window);
+    auto* panel = new web::WebPanel(&window);
+    auto* after = new QLineEdit(&window);
+    panel->setGeometry(0, 40, 329, 137);
+    after->move(0, 200);
+    panel->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(before, panel);
+    QWidget::setTabOrder(panel, after);
+    panel->setFocusPolicy(Qt::NoFocus);
+    panel->navigate(web::ProductFinderAddress());
+    testing_support::showAndWait(&window);
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->link() != nullptr; }, 5000));
+    ASSERT_TRUE(panel->link()->focusPolicy() & Qt::TabFocus);
+
+    testing_support::focus(before);
+    testing_support::pressKey(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), panel->link());
+    // After the link (whose own Tab stops walk its anchors) the order goes on where it went.
+    QWidget* next = panel->link()->nextInFocusChain();
+    while (next != panel->link() && !(next->focusPolicy() & Qt::TabFocus))
+        next = next->nextInFocusChain();
+    EXPECT_EQ(next, after);
 }
 
 }  // namespace
