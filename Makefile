@@ -72,3 +72,13 @@ check-sanitize: deps
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Windows: cross-built with mingw-w64 against a Qt for Windows that is built once per machine
+# from Debian's source and kept outside the clone; the zip lands in $(WINDOWS_BUILD). The
+# tests run under wine. See tools/windows.sh.
+WINDOWS_BUILD ?= build-windows
+.PHONY: windows test-windows
+windows:
+	@bash tools/windows.sh build $(WINDOWS_BUILD) $(JOBS)
+test-windows:
+	@bash tools/windows.sh test $(WINDOWS_BUILD) $(JOBS)

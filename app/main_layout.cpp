@@ -90,8 +90,13 @@ ui::Layout buildMainLayout(QWidget* window)
     // The banner: large purple figures on light blue, right-aligned.
     auto* banner = layout.get<QLineEdit>(QStringLiteral("Text3"));
     QFont bannerFont(QStringLiteral("MS Sans Serif"));
+#ifdef Q_OS_WIN
+    bannerFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                            QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")});
+#else
     bannerFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"),
                             QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Sans Serif")});
+#endif
     bannerFont.setPointSize(24);
     banner->setFont(bannerFont);
     banner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -6,6 +6,9 @@
 #   tools/install-deps.sh            build, run and test
 #   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
 #   tools/install-deps.sh fuzz       + clang and its sanitizer runtimes
+#   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
+#                                      mingw-w64, wine, Xvfb, zip, the source tools and
+#                                      what cross-building Qt's base needs
 set -euo pipefail
 
 packages=(
@@ -20,6 +23,9 @@ for extra in "$@"; do
   case "$extra" in
     bench) packages+=(xvfb xauth) ;;
     fuzz)  packages+=(clang-14 libclang-rt-14-dev) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+                        xvfb xauth x11-apps zip unzip dpkg-dev xz-utils perl python3
+                        googletest qt6-base-private-dev imagemagick) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done

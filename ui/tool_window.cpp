@@ -35,9 +35,16 @@ void setProgramFolder(const QString& folder) { programFolderOverride() = folder;
 void setupApplication(QApplication& app)
 {
     // The layouts were drawn for a 9-point face at 96 dpi: 12 pixels high.
+    // On Windows, the Chinese faces every Windows has, so that captions are as wide there
+    // as on every other Windows machine.
     QFont font(QStringLiteral("Sans Serif"));
+#ifdef Q_OS_WIN
+    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun"),
+                      QStringLiteral("MS Sans Serif"), QStringLiteral("WenQuanYi Micro Hei")});
+#else
     font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
                       QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+#endif
     font.setPixelSize(12);
     app.setFont(font);
 
