@@ -51,8 +51,13 @@ export DISPLAY=:$(head -1 "$display_fd")
 rm -f "$display_fd"
 [ "$DISPLAY" != : ] || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
 
-# One wine server for the whole run instead of one per test program.
-"$build/wine-run.sh" cmd /c exit >/dev/null 2>&1   # makes the prefix when it is not there
+# One wine server for the whole run instead of one per test program, started once the
+# prefix is there (the wrapper makes it when it is not) and no other server is left. Wine's
+# own services start with the first program and stay: they are started here, away from the
+# output of the tests (ctest would wait for the end of output that they hold open).
+"$build/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
+"$wineserver" -w
 "$wineserver" -p
+"$build/wine-run.sh" cmd /c exit </dev/null >/dev/null 2>&1
 cd "$build"
 ctest --output-on-failure -j "$jobs"

@@ -30,21 +30,8 @@ foreach(_plugin platforms/qwindows imageformats/qjpeg styles/qwindowsvistastyle)
   install(FILES ${MAGCALC_WINDOWS_QT}/plugins/${_plugin}.dll DESTINATION ${_folder})
 endforeach()
 
-set(MAGCALC_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/magcalc-${PROJECT_VERSION}-windows-x64.zip)
 add_custom_target(magcalc_windows_zip
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/make-zip.sh ${PROJECT_BINARY_DIR} ${MAGCALC_WINDOWS_ZIP}
   DEPENDS magcalc magcalc_assets
   COMMENT "The program's zip for Windows"
   VERBATIM)
-
-if(MAGCALC_TESTS)
-  # Every DLL the program and its plugins import is in the zip or part of Windows; the
-  # checker itself must notice one taken out.
-  find_package(Python3 REQUIRED COMPONENTS Interpreter)
-  set(_check ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/check-zip-dlls.py
-             --objdump ${CMAKE_OBJDUMP} ${MAGCALC_WINDOWS_ZIP})
-  add_test(NAME windows_zip_dlls COMMAND ${_check})
-  foreach(_dll Qt6Gui.dll libwinpthread-1.dll)
-    add_test(NAME windows_zip_dlls.without_${_dll} COMMAND ${_check} --expect-missing ${_dll})
-  endforeach()
-endif()

@@ -6,6 +6,9 @@
 
 set(MAGCALC_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 
+# What a Windows user downloads (packaging/windows/program.cmake makes it).
+set(MAGCALC_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/magcalc-${PROJECT_VERSION}-windows-x64.zip)
+
 # The compiler's runtime DLLs, which every program of the build and Qt itself need.
 set(MAGCALC_WINDOWS_RUNTIME_DLLS)
 foreach(_dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
