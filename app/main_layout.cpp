@@ -92,7 +92,7 @@ ui::Layout buildMainLayout(QWidget* window)
     QFont bannerFont(QStringLiteral("MS Sans Serif"));
 #ifdef Q_OS_WIN
     bannerFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                            QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun")});
+                            QStringLiteral("Tahoma"), QStringLiteral("Microsoft YaHei")});
 #else
     bannerFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"),
                             QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Sans Serif")});

@@ -9,10 +9,10 @@
 # left out. The tests run in a wine prefix of the build folder, with an X server of their
 # own; both are started here and ended when the tests end.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-mode=$1
-build=$2
+mode=${1:-}
+build=$(realpath -m "${2:-build-windows}")
 jobs=${3:-$(nproc)}
+cd "$(dirname "$0")/.."
 
 bash tools/install-deps.sh windows
 qt=$(JOBS=$jobs bash tools/build-qt-windows.sh)
@@ -33,7 +33,6 @@ case "$mode" in
 esac
 
 # --- The tests under wine, with their own X server and wine server ----------------------
-build=$(cd "$build" && pwd)
 export WINEPREFIX=$build/wine
 wineserver=/usr/lib/wine/wineserver
 xvfb_pid=
