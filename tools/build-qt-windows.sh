@@ -41,6 +41,8 @@ work=$MAGCALC_CACHE/$name.work
 staging=$MAGCALC_CACHE/$name.partial
 rm -rf "$work" "$staging"
 mkdir -p "$work/apt/lists/partial" "$work/apt/cache/archives/partial" "$work/source"
+# The private source list and indexes are dropped as soon as the source is here, or on failure.
+trap 'rm -rf "$work/apt"' EXIT
 started=$(date +%s)
 echo "build-qt-windows: building Qt $qt_version for Windows into $final" >&2
 
@@ -82,6 +84,7 @@ apt_private=(-o Dir::Etc::SourceList="$list" -o Dir::Etc::SourceParts=-
 # A third-party source without source packages only warns; the Debian ones must answer.
 apt-get "${apt_private[@]}" -qq update || true
 (cd "$work/source" && apt-get "${apt_private[@]}" -qq source --download-only "qt6-base=$debian_version")
+rm -rf "$work/apt"
 dsc=$(ls "$work"/source/qt6-base_*.dsc)
 dpkg-source --no-check -x "$dsc" "$work/source/qtbase" >"$work/source.log" 2>&1 \
   || { tail -20 "$work/source.log" >&2; exit 1; }   # applies Debian's patches

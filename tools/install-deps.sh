@@ -24,8 +24,8 @@ for extra in "$@"; do
     bench) packages+=(xvfb xauth) ;;
     fuzz)  packages+=(clang-14 libclang-rt-14-dev) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
-                        xvfb xauth x11-apps zip unzip dpkg-dev xz-utils perl python3
-                        googletest qt6-base-private-dev imagemagick) ;;
+                        xvfb xauth zip unzip dpkg-dev xz-utils perl python3
+                        googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done
