@@ -6,6 +6,9 @@
 #   tools/install-deps.sh            build, run and test
 #   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
 #   tools/install-deps.sh fuzz       + clang and its sanitizer runtimes
+#   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
+#                                      window managers, Wayland compositor, accessibility bus,
+#                                      platform themes
 set -euo pipefail
 
 packages=(
@@ -20,6 +23,12 @@ for extra in "$@"; do
   case "$extra" in
     bench) packages+=(xvfb xauth) ;;
     fuzz)  packages+=(clang-14 libclang-rt-14-dev) ;;
+    desktop) packages+=(
+        xvfb xauth x11-utils xdotool imagemagick python3 python3-xlib
+        openbox xfwm4 dbus dbus-x11
+        weston qt6-wayland
+        at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+        qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done
