@@ -15,13 +15,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
+#include "ui/value_table.h"
 
 using testing_support::find;
 
@@ -156,7 +159,8 @@ void selectPart(QLineEdit* edit)
     testing_support::pressKey(edit, Qt::Key_Left, Qt::ShiftModifier);
 }
 
-class CopyTableTest : public ::testing::TestWithParam<std::tuple<Case, Route>> {
+// The program as it starts: the main window loaded and shown.
+class CopyTableSingleTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -165,6 +169,9 @@ protected:
     }
     MainWindow main_;
 };
+
+class CopyTableTest : public CopyTableSingleTest,
+                      public ::testing::WithParamInterface<std::tuple<Case, Route>> {};
 
 QWidget* leakageEstimate(MainWindow& main)
 {
@@ -398,6 +405,111 @@ TEST_P(CopyTableTest, PutsTheWindowsVisibleFieldsOnTheClipboard)
     EXPECT_EQ(data->text().toStdString(), expectedPlain(window, c.rows).toStdString());
     EXPECT_EQ(data->html().toStdString(), expectedHtml(window, c.rows).toStdString());
     EXPECT_EQ(FieldState::of(edit), before);
+}
+
+// A text pasted with a tab and HTML's special characters: the tab becomes a space in both
+// formats, and the HTML cell is escaped.
+TEST_F(CopyTableSingleTest, TabInAFieldIsFlattenedAndHtmlEscaped)
+{
+    QWidget* form2 = main_.showDrumCoreWindow();
+    testing_support::showAndWait(form2);
+    auto* model = find<QLineEdit>(form2, u("Text1(0)"));
+    testing_support::focus(model);
+    model->selectAll();
+    QGuiApplication::clipboard()->setText(u("DR<8>\t&\"10\""));
+    testing_support::pressKey(model, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(model->text().toStdString(), "DR<8>\t&\"10\"");
+
+    QGuiApplication::clipboard()->clear();
+    testing_support::pressKey(model, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->text().contains(u("\n磁心尺寸\t规格型号\tDR<8> &\"10\"\n")))
+        << data->text().toStdString();
+    EXPECT_TRUE(data->html().contains(
+        u("<tr><td>磁心尺寸</td><td>规格型号</td><td>DR&lt;8&gt; &amp;&quot;10&quot;</td></tr>\n")))
+        << data->html().toStdString();
+    // Every line still has its three cells.
+    for (const QString& line : data->text().split(u'\n', Qt::SkipEmptyParts))
+        EXPECT_EQ(line.count(u'\t'), 2) << line.toStdString();
+    EXPECT_EQ(model->text().toStdString(), "DR<8>\t&\"10\"");
+}
+
+// Cells with line breaks of every kind, and a caption to escape, as the formats write them.
+TEST(ValueTableFormats, LineBreaksBecomeSpacesAndCellsAreEscaped)
+{
+    const QList<ui::ValueRow> rows = {
+        {u("a\r\nb"), u("c\nd"), u("e\rf\u2028g\th")},
+        {QString(), u("<x>"), QString()},
+    };
+    EXPECT_EQ(ui::valueTablePlainText(rows).toStdString(),
+              "分组\t名称\t数值\n"
+              "a b\tc d\te f g h\n"
+              "\t<x>\t\n");
+    EXPECT_EQ(ui::valueTableHtml(u("A&B"), rows).toStdString(),
+              "<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n"
+              "<caption>A&amp;B</caption>\n"
+              "<tr><th>分组</th><th>名称</th><th>数值</th></tr>\n"
+              "<tr><td>a b</td><td>c d</td><td>e f g h</td></tr>\n"
+              "<tr><td></td><td>&lt;x&gt;</td><td></td></tr>\n"
+              "</table>\n</body></html>\n");
+}
+
+// The shortcut belongs to the window: it copies with the focus on a button or an option too,
+// and every window has exactly one such action, shown by no control of its own.
+TEST_F(CopyTableSingleTest, ShortcutWorksWithTheFocusAnywhereInTheWindow)
+{
+    struct Where {
+        std::function<QWidget*(MainWindow&)> open;
+        const char* control;
+        const char* firstRow;
+    };
+    const Where table[] = {
+        {[](MainWindow& m) -> QWidget* { return &m; }, "Option1(1)", "1.E型变压器漏感估算\t初级绕组匝数(Ts)\t100"},
+        {[](MainWindow& m) -> QWidget* { return m.showDrumCoreWindow(); }, "Command3", "磁心尺寸\t规格型号\tDR8*10"},
+        {[](MainWindow& m) -> QWidget* { return m.showConductorWindow(); }, "Option2", "1.输入单支漆包线尺寸\t线径mm ф\t"},
+    };
+    for (const Where& w : table) {
+        SCOPED_TRACE(w.control);
+        QWidget* window = w.open(main_);
+        testing_support::showAndWait(window);
+        QWidget* control = find<QWidget>(window, u(w.control));
+        ASSERT_NE(control, nullptr);
+        testing_support::focus(control);
+        ASSERT_EQ(QApplication::focusWidget(), control);
+        QGuiApplication::clipboard()->clear();
+        testing_support::pressKey(control, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_TRUE(data->text().startsWith(u("分组\t名称\t数值\n"))) << data->text().toStdString();
+        EXPECT_TRUE(data->text().contains(u("\n") + u(w.firstRow) + u("\n")))
+            << data->text().toStdString();
+        EXPECT_TRUE(data->html().contains(u("<caption>") + window->windowTitle() + u("</caption>")));
+        const QList<QAction*> actions = window->actions();
+        EXPECT_EQ(std::count_if(actions.begin(), actions.end(),
+                                [](const QAction* a) {
+                                    return a->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+                                }),
+                  1);
+    }
+}
+
+// The field's menu is the standard one, with the copy of the table as one entry more.
+TEST_F(CopyTableSingleTest, MenuKeepsTheStandardEntries)
+{
+    auto* n1 = find<QLineEdit>(&main_, u("N1"));
+    testing_support::focus(n1);
+    std::unique_ptr<QMenu> standard(n1->createStandardContextMenu());
+    QMenu* menu = openContextMenu(n1);
+    ASSERT_NE(menu, nullptr);
+    const QList<QAction*> entries = menu->actions();
+    ASSERT_EQ(entries.size(), standard->actions().size() + 2);  // a separator and the entry
+    for (qsizetype i = 0; i < standard->actions().size(); ++i)
+        EXPECT_EQ(entries[i]->text().toStdString(), standard->actions()[i]->text().toStdString());
+    EXPECT_TRUE(entries[entries.size() - 2]->isSeparator());
+    EXPECT_EQ(entries.last()->text().toStdString(), "复制全部数值");
+    menu->close();
+    QApplication::processEvents();
 }
 
 INSTANTIATE_TEST_SUITE_P(
