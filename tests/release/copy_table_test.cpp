@@ -334,6 +334,9 @@ std::vector<Cell> form3(const Material& m, std::vector<Cell> frame)
     return rows;
 }
 
+// Each table is the whole clipboard: the frames not on show are absent from it (the air-gap
+// frame in the leakage view and the other way round; the litz and foil frames unless chosen,
+// and then only the chosen one).
 std::vector<Case> cases()
 {
     return {
