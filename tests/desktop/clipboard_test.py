@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""The main window's values, copied with Ctrl+Shift+C on a real X11 desktop, as another
-program pastes them: the clipboard offers UTF-8 text (tab-separated lines) and text/html (a
-table captioned with the window's title).
+"""The main window's values, copied with Ctrl+Shift+C and then with the last entry of a field's
+context menu on a real X11 desktop, as another program pastes them: the clipboard offers UTF-8
+text (tab-separated lines) and text/html (a table captioned with the window's title).
 
 Runs inside session.py (--x11 --wm openbox); the program is MAGCALC_PROGRAM. The keys are real
-X key events (xdotool) into the focused window, and the clipboard is read by a client of its
+X key and button events (xdotool) into the focused window, the menu is the one the platform
+opens on a right click, and the clipboard is read by a client of its
 own, as a spreadsheet would.
 """
 
@@ -35,9 +36,16 @@ EXPECTED_ROWS = [
 ]
 
 
+# The middle of the turns field N1 in the window's client area, pixels: the leakage frame at
+# (0, 1200) twips, the field at (2400, 480) in it, 1095 x 285 twips; 15 twips a pixel.
+N1_CENTRE = ((2400 + 1095 // 2) // 15, (1200 + 480 + 285 // 2) // 15)
+
+
 def xdotool(env, *args):
-    return subprocess.run(["xdotool", *args], env=env, check=True, capture_output=True,
-                          text=True).stdout
+    r = subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True)
+    if r.returncode != 0:
+        raise RuntimeError(f"xdotool {' '.join(args)}: {r.stderr.strip()} ({r.returncode})")
+    return r.stdout
 
 
 def read_selection(d, window, target):
@@ -64,6 +72,57 @@ def read_selection(d, window, target):
         time.sleep(0.02)
     raise TimeoutError(f"no answer for {target}")
 
+def check_clipboard(env, turns):
+    """The failures of the clipboard's table against the expected one with N1 = turns."""
+    failures = []
+    expected = [(g, n, turns if n == "初级绕组匝数(Ts)" else v) for g, n, v in EXPECTED_ROWS]
+    d = display.Display(env["DISPLAY"])
+    try:
+        reader = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+
+        def owned():
+            return d.get_selection_owner(d.intern_atom("CLIPBOARD")) != X.NONE
+        wait_for(owned, what="the program to own the clipboard")
+
+        targets = read_selection(d, reader, "TARGETS") or []
+        names = {d.get_atom_name(a) for a in targets}
+        for wanted in ("UTF8_STRING", "text/plain", "text/html"):
+            if wanted not in names:
+                failures.append(f"clipboard does not offer {wanted}: {sorted(names)}")
+
+        text = (read_selection(d, reader, "UTF8_STRING") or b"").decode("utf-8")
+        plain = (read_selection(d, reader, "text/plain") or b"").decode("utf-8")
+        if plain != text:
+            failures.append(f"text/plain {plain!r} differs from UTF8_STRING {text!r}")
+        lines = text.split("\n")
+        if lines[-1:] != [""]:
+            failures.append(f"text does not end in a line feed: {text!r}")
+        rows = [line.split("\t") for line in lines[:-1]]
+        if rows[:1] != [["分组", "名称", "数值"]]:
+            failures.append(f"header: {rows[:1]}")
+        body = rows[1:]
+        if len(body) != len(expected):
+            failures.append(f"{len(body)} rows, expected {len(expected)}: {text!r}")
+        for got, (group, name, value) in zip(body, expected):
+            if len(got) != 3 or got[0] != group or got[2] != value or \
+                    (name is not None and got[1] != name) or not got[1]:
+                failures.append(f"row {got} expected {[group, name, value]}")
+
+        html_bytes = read_selection(d, reader, "text/html") or b""
+        html = html_bytes.decode("utf-16" if html_bytes[:2] in (b"\xff\xfe", b"\xfe\xff")
+                                 else "utf-8")
+        for part in (f"<caption>{TITLE}</caption>",
+                     "<tr><th>分组</th><th>名称</th><th>数值</th></tr>",
+                     f"<tr><td>{LEAKAGE}</td><td>初级绕组匝数(Ts)</td><td>{turns}</td></tr>",
+                     f"<tr><td>{LEAKAGE}</td><td>漏感Ls(uH)</td><td></td></tr>"):
+            if part not in html:
+                failures.append(f"html lacks {part}: {html!r}")
+        if "磁心截面积Ae" in html or "磁心截面积Ae" in text:
+            failures.append("the hidden air-gap frame was copied")
+    finally:
+        d.close()
+    return failures
+
 
 def main():
     program = os.environ["MAGCALC_PROGRAM"]
@@ -87,49 +146,21 @@ def main():
         xdotool(env, "key", "--clearmodifiers", "ctrl+shift+c")
         time.sleep(0.5)
 
-        d = display.Display(env["DISPLAY"])
-        reader = d.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        failures += check_clipboard(env, "120")
 
-        def owned():
-            return d.get_selection_owner(d.intern_atom("CLIPBOARD")) != X.NONE
-        wait_for(owned, what="the program to own the clipboard")
-
-        targets = read_selection(d, reader, "TARGETS") or []
-        names = {d.get_atom_name(a) for a in targets}
-        for wanted in ("UTF8_STRING", "text/plain", "text/html"):
-            if wanted not in names:
-                failures.append(f"clipboard does not offer {wanted}: {sorted(names)}")
-
-        text = (read_selection(d, reader, "UTF8_STRING") or b"").decode("utf-8")
-        lines = text.split("\n")
-        if lines[-1:] != [""]:
-            failures.append(f"text does not end in a line feed: {text!r}")
-        plain = (read_selection(d, reader, "text/plain") or b"").decode("utf-8")
-        if plain != text:
-            failures.append(f"text/plain {plain!r} differs from UTF8_STRING {text!r}")
-        rows = [line.split("\t") for line in lines[:-1]]
-        if rows[:1] != [["分组", "名称", "数值"]]:
-            failures.append(f"header: {rows[:1]}")
-        body = rows[1:]
-        if len(body) != len(EXPECTED_ROWS):
-            failures.append(f"{len(body)} rows, expected {len(EXPECTED_ROWS)}: {text!r}")
-        for got, (group, name, value) in zip(body, EXPECTED_ROWS):
-            if len(got) != 3 or got[0] != group or got[2] != value or \
-                    (name is not None and got[1] != name) or not got[1]:
-                failures.append(f"row {got} expected {[group, name, value]}")
-
-        html_bytes = read_selection(d, reader, "text/html") or b""
-        html = html_bytes.decode("utf-16" if html_bytes[:2] in (b"\xff\xfe", b"\xfe\xff")
-                                 else "utf-8")
-        for part in (f"<caption>{TITLE}</caption>",
-                     "<tr><th>分组</th><th>名称</th><th>数值</th></tr>",
-                     f"<tr><td>{LEAKAGE}</td><td>初级绕组匝数(Ts)</td><td>120</td></tr>",
-                     f"<tr><td>{LEAKAGE}</td><td>漏感Ls(uH)</td><td></td></tr>"):
-            if part not in html:
-                failures.append(f"html lacks {part}: {html!r}")
-        if "磁心截面积Ae" in html or "磁心截面积Ae" in text:
-            failures.append("the hidden air-gap frame was copied")
-        d.close()
+        # The same through the turns field's own menu: a real right click, the last entry
+        # chosen with the keyboard (Up from the top wraps round to it).
+        xdotool(env, "key", "--clearmodifiers", "ctrl+a")
+        xdotool(env, "type", "--delay", "50", "150")
+        # The browser's start may have made the window anew (another X window for it).
+        wid = wait_for(main_window, what="the main window")
+        xdotool(env, "mousemove", "--window", wid, str(N1_CENTRE[0]), str(N1_CENTRE[1]))
+        xdotool(env, "click", "3")
+        time.sleep(0.5)
+        xdotool(env, "key", "Up")
+        xdotool(env, "key", "Return")
+        time.sleep(0.5)
+        failures += check_clipboard(env, "150")
     finally:
         if p.poll() is None:
             os.killpg(p.pid, 15)
