@@ -5,8 +5,8 @@ text (tab-separated lines) and text/html (a table captioned with the window's ti
 
 Runs inside session.py (--x11 --wm openbox); the program is MAGCALC_PROGRAM. The keys are real
 X key and button events (xdotool) into the focused window, the menu is the one the platform
-opens on a right click, and the clipboard is read by a client of its
-own, as a spreadsheet would.
+opens on a right click, and the clipboard is read by a client of its own, as a spreadsheet
+would.
 """
 
 import os
