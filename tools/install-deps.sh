@@ -6,6 +6,9 @@
 #   tools/install-deps.sh            build, run and test
 #   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
 #   tools/install-deps.sh fuzz       + clang and its sanitizer runtimes
+#   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
+#                                      window managers, Wayland compositor, accessibility bus,
+#                                      platform themes
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
 #                                      mingw-w64, wine, Xvfb, zip, the source tools and
 #                                      what cross-building Qt's base needs
@@ -23,6 +26,12 @@ for extra in "$@"; do
   case "$extra" in
     bench) packages+=(xvfb xauth) ;;
     fuzz)  packages+=(clang-14 libclang-rt-14-dev) ;;
+    desktop) packages+=(
+        xvfb xauth x11-utils xdotool imagemagick python3 python3-xlib
+        openbox xfwm4 dbus dbus-x11
+        weston qt6-wayland
+        at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+        qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
                         googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils) ;;

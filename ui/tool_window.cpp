@@ -5,6 +5,7 @@
 #include <QFont>
 
 #include "ui/layout_table.h"
+#include "ui/value_table.h"
 
 namespace ui {
 
@@ -16,6 +17,7 @@ void setupToolWindow(QWidget* window, const char* objectName, const QString& cap
     window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint);
     window->setFixedSize(px(clientWidthTwips), px(clientHeightTwips));
+    copyAllValuesAction(window);
 }
 
 static QString& programFolderOverride()

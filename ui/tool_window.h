@@ -13,7 +13,8 @@ class QApplication;
 
 namespace ui {
 
-// Names the window, captions it and fixes its client area (twips).
+// Names the window, captions it and fixes its client area (twips). The window takes
+// Ctrl+Shift+C: its values as a table on the clipboard (ui/value_table.h).
 void setupToolWindow(QWidget* window, const char* objectName, const QString& caption,
                      int clientWidthTwips, int clientHeightTwips);
 
