@@ -147,7 +147,7 @@ TEST_F(AccessibilityTest, ConductorFieldsAreNamedByTheirLabels)
         {"TxtAwg", "AWG", false},
         {"TxtI", "允许电流A", false},
         {"TxtJ", "电流密度A/mm2", false},
-        {"TxtRac", "Rac/Rdc", true},
+        {"TxtRac", "交直流电阻比Rac/Rdc", true},
         {"TxtR", "Rac", true},
         {"TxtF", "频率KHz", false},
         {"TxtHfT", "趋表深度mm", false},
