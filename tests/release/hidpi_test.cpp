@@ -1,6 +1,6 @@
-// Every window at the scale factor the test runs under (QT_SCALE_FACTOR 1 and 2): the places
-// in device-independent pixels are those of the layout tables, the window's picture has
-// the scale's resolution, and no caption is wider than its control.
+// Every window at the scale the test runs under (QT_SCALE_FACTOR 1 to 2, QT_FONT_DPI 120 and
+// 144): the places in device-independent pixels are those of the layout tables, the window's
+// picture has the scale's resolution, and no caption is wider than its control.
 
 #include <QPixmap>
 
@@ -16,8 +16,10 @@ namespace {
 
 double expectedScale()
 {
+    // A font resolution set for the desktop scales like a factor of its own (dpi / 96).
     const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
-    return factor.isEmpty() ? 1.0 : factor.toDouble();
+    const QByteArray dpi = qgetenv("QT_FONT_DPI");
+    return (factor.isEmpty() ? 1.0 : factor.toDouble()) * (dpi.isEmpty() ? 1.0 : dpi.toDouble() / 96);
 }
 
 struct Place {
