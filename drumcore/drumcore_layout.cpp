@@ -114,6 +114,8 @@ ui::Layout buildLayout(QWidget* window)
         {"Text1(23)", "Label3(12)"}, {"Text1(18)", "Label3(13)"},
     });
     ui::nameControl(layout, "CORETYPE", "磁心类型");
+    // The figure is named by what it shows, not by the caption of its frame.
+    ui::nameControl(layout, "fig", "尺寸示意图");
     ui::markResults(layout, {"Text1(20)", "Text1(21)", "Text1(24)", "Text1(23)", "Text1(18)"});
 
     for (int i = 0; i < kLabel3Count; ++i)
