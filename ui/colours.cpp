@@ -16,26 +16,30 @@ double linear(double channel)
     return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
 }
 
+// Qt tells the application object of a new palette; a widget whose palette was set is not
+// told itself.
 class PaletteFollower : public QObject {
 public:
     PaletteFollower(QWidget* w, std::function<void(QWidget*, const QPalette&)> apply)
-        : QObject(w), apply_(std::move(apply))
+        : QObject(w), widget_(w), apply_(std::move(apply))
     {
-        w->installEventFilter(this);
-        run(w);
+        QCoreApplication::instance()->installEventFilter(this);
+        run();
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::ApplicationPaletteChange)
-            run(static_cast<QWidget*>(watched));
+        if (watched == QCoreApplication::instance()
+            && event->type() == QEvent::ApplicationPaletteChange)
+            run();
         return false;
     }
 
 private:
-    void run(QWidget* w) { apply_(w, QApplication::palette(w)); }
+    void run() { apply_(widget_, QApplication::palette(widget_)); }
 
+    QWidget* widget_;
     std::function<void(QWidget*, const QPalette&)> apply_;
 };
 
