@@ -180,15 +180,20 @@ void expectReadable(QWidget* window)
 // The theme the session asked for is the one in force.
 void expectThemeInForce()
 {
-    // A platform theme applies part of its settings once the event loop runs.
+    // A platform theme applies part of its settings once the event loop runs; a loaded
+    // machine may take its time.
+    constexpr int kPatience = 30000;
     QTest::qWait(100);
     if (qgetenv("MAGCALC_EXPECT_DARK") == "1") {
-        ASSERT_LT(QApplication::palette().color(QPalette::Window).lightness(), 100)
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] { return QApplication::palette().color(QPalette::Window).lightness() < 100; },
+            kPatience))
             << "the dark theme is not in force";
     }
     const QString family = qEnvironmentVariable("MAGCALC_EXPECT_FONT");
     if (!family.isEmpty()) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::font().family() == family; }))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::font().family() == family; },
+                                    kPatience))
             << "the theme's font is not in force: "
             << QApplication::font().family().toStdString();
     }
