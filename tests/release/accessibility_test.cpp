@@ -260,6 +260,36 @@ TEST_F(AccessibilityTest, SelectorOpensWindowsThroughTheAccessibleAction)
     EXPECT_FALSE(find<QWidget>(&main_, QStringLiteral("Frame1"))->isVisible());
 }
 
+// The other option groups work through the accessible action as well: the conversion options
+// of the conductor window show their frames, the winding options of the main window compute.
+TEST_F(AccessibilityTest, OtherOptionsActThroughTheAccessibleAction)
+{
+    auto toggle = [](QWidget* window, const char* option) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(
+            find<QRadioButton>(window, QString::fromLatin1(option)));
+        ASSERT_NE(iface, nullptr);
+        iface->actionInterface()->doAction(iface->actionInterface()->actionNames().first());
+        QApplication::processEvents();
+    };
+    QWidget* form3 = main_.showConductorWindow();
+    testing_support::showAndWait(form3);
+    toggle(form3, "Option2");
+    EXPECT_TRUE(find<QWidget>(form3, QStringLiteral("Frame3"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(form3, QStringLiteral("Frame2"))->isVisible());
+    toggle(form3, "Option1");
+    EXPECT_TRUE(find<QWidget>(form3, QStringLiteral("Frame2"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(form3, QStringLiteral("Frame3"))->isVisible());
+
+    auto* ls = find<QLineEdit>(&main_, QStringLiteral("LS"));
+    auto* banner = find<QLineEdit>(&main_, QStringLiteral("Text3"));
+    toggle(&main_, "Option1(0)");
+    const QString ordinary = ls->text();
+    EXPECT_FALSE(ordinary.isEmpty());
+    toggle(&main_, "Option1(1)");
+    EXPECT_NE(ls->text(), ordinary);
+    EXPECT_EQ(banner->text(), QStringLiteral("Ls:") + ls->text() + QStringLiteral("uH"));
+}
+
 // One run of the action for each way of choosing, and for a click on the chosen option.
 TEST(OptionChosen, RunsOnceForEveryWayOfChoosing)
 {
