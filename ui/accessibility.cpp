@@ -79,7 +79,8 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-// A drawing or a line: no name (Qt would give it its frame's caption), no actions.
+// A drawing or a line: no name (Qt would give it its frame's caption), no actions. A line is a
+// separator; a drawing fills space, which screen readers pass over.
 class Decoration : public QAccessibleWidget {
 public:
     Decoration(QWidget* w, QAccessible::Role role) : QAccessibleWidget(w, role) {}
@@ -102,7 +103,7 @@ QAccessibleInterface* programAccessible(const QString& className, QObject* objec
         return nullptr;
     auto* w = static_cast<QWidget*>(object);
     if (className == QLatin1String("ui::Shape"))
-        return new Decoration(w, QAccessible::Graphic);
+        return new Decoration(w, QAccessible::Whitespace);
     if (object->metaObject() == &QFrame::staticMetaObject) {
         const QFrame::Shape shape = static_cast<QFrame*>(w)->frameShape();
         if (shape == QFrame::HLine || shape == QFrame::VLine)

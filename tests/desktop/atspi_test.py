@@ -102,8 +102,9 @@ def children(obj):
 
 
 def is_panel(obj):
-    # The web panel is a plain, unnamed container (its page or its link inside).
-    return obj.get_role_name() == "filler" and not obj.get_name()
+    # The web panel is a plain, unnamed container with its page or its link inside (the
+    # drawings are unnamed fillers too, but empty).
+    return obj.get_role_name() == "filler" and not obj.get_name() and obj.get_child_count() > 0
 
 
 def walk(obj, skip_panels=True):
@@ -178,8 +179,8 @@ def check_drawings(win, caption):
             if role in DRAWING_ROLES:
                 check(name != frame.get_name(),
                       f"{caption}: a {role} inside '{frame.get_name()}' is named after it")
-            if role == "separator":
-                check(name == "", f"{caption}: a line named {name!r}")
+            if role in ("separator", "filler"):
+                check(name == "", f"{caption}: a line or drawing named {name!r}")
 
 
 def choose(win, caption):

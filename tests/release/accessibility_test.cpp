@@ -223,7 +223,7 @@ TEST_F(AccessibilityTest, DrawingsAndLinesAreNotNamed)
             ASSERT_NE(iface, nullptr);
             EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), "");
             EXPECT_TRUE(iface->relations(QAccessible::Label).isEmpty());
-            EXPECT_EQ(iface->role(), line ? QAccessible::Separator : QAccessible::Graphic);
+            EXPECT_EQ(iface->role(), line ? QAccessible::Separator : QAccessible::Whitespace);
         }
     }
     // Form1's line, Form2's line, Form3's eleven drawings.
