@@ -25,7 +25,8 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Value || (t == QAccessible::Name && widget()->accessibleName().isEmpty()))
+        const bool unnamed = widget()->accessibleName().isEmpty();
+        if (t == QAccessible::Value || (t == QAccessible::Name && unnamed))
             return combo()->currentText();
         return QAccessibleWidget::text(t);
     }
