@@ -51,8 +51,9 @@ FIELD_NAMES = {
 }
 COMBOS = {DRUM_CORE: ("磁心类型", "DR CORE"), CONDUCTOR: ("线材", "铜线")}
 
-# Where each Tab press lands, from the control that has the focus when the window opens, up to
+# Where the focus is when each window opens, and where each Tab press lands from there, up to
 # the web panel.
+TAB_STARTS = {MAIN: "初级绕组匝数(Ts)", DRUM_CORE: "磁心类型", CONDUCTOR: "最大线径及厚度"}
 TAB_WALKS = {
     MAIN: [
         "绕组平均匝长(cm)", "初次级绕组绝缘总厚度(cm)", "绕组总厚度(cm)", "漏感Ls(uH)",
@@ -205,14 +206,18 @@ class FocusEvents:
             except GLib.Error:
                 self.seen.append(("?", ""))
 
-    def next_focus(self, timeout=TIMEOUT):
-        """The focus event of the next control reached (the last one once they settle)."""
+    def until(self, name, timeout=TIMEOUT):
+        """The focus events up to the first on a control named name (all of them, if none
+        comes in time). Waiting for the name, not for a count of events, keeps a late event of
+        an earlier move from passing for this one on a slow machine."""
         end = time.monotonic() + timeout
-        while not self.seen and time.monotonic() < end:
-            pump(0.05)
-        pump(0.3)
-        events, self.seen = self.seen, []
-        return events[-1] if events else None
+        events = []
+        while time.monotonic() < end:
+            pump(0.02)
+            events, self.seen = events + self.seen, []
+            if any(n == name for _, n in events):
+                return events[:next(i for i, (_, n) in enumerate(events) if n == name) + 1]
+        return events
 
 
 def xdotool(env, *args):
@@ -230,15 +235,19 @@ def check_tab_walk(env, focus, caption):
     activate(env, caption)
     pump(0.5)
     focus.seen = []
+    previous = TAB_STARTS[caption]
     for expected in TAB_WALKS[caption]:
         xdotool(env, "key", "Tab")
-        got = focus.next_focus()
-        if not check(got is not None, f"{caption}: Tab towards {expected!r} gave no focus event"):
+        events = focus.until(expected)
+        # Late events of the control left behind (or of the window's activation) may still
+        # arrive; any other one is a stop the walk should not have made, or one without a name.
+        landed = [e for e in events if e[1] not in (previous, caption)]
+        if not check(landed and landed[-1][1] == expected,
+                     f"{caption}: Tab towards {expected!r} gave the focus events {events}"):
             return
-        role, name = got
-        if not check(name == expected,
-                     f"{caption}: Tab landed on a {role} named {name!r}, not {expected!r}"):
-            return
+        check(all(n == expected for _, n in landed),
+              f"{caption}: Tab towards {expected!r} passed through {landed}")
+        previous = expected
 
 
 def main():
