@@ -20,6 +20,7 @@ packages=(
   qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
+  qt6-translations-l10n
   locales dpkg-dev file
 )
 for extra in "$@"; do
