@@ -73,13 +73,18 @@ void setupApplication(QApplication& app)
 
     // The interface is Chinese in every locale, and so are Qt's own texts: 撤消(&U) … 全选 in a
     // field's menu, 是(&Y) and 否(&N) in a question. Without the file they stay Qt's built-in
-    // English ones.
+    // English ones. Qt on Windows has no translations folder; the program carries the file
+    // in its resources there.
     auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_zh_CN"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        && QCoreApplication::installTranslator(translator))
-        chineseQtTexts() = true;
-    else
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                  QStringLiteral(":/translations")}) {
+        if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)
+            && QCoreApplication::installTranslator(translator)) {
+            chineseQtTexts() = true;
+            break;
+        }
+    }
+    if (!chineseQtTexts())
         delete translator;
 
     // The desktop entry the windows belong to, and the icon beside the program.
