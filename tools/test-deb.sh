@@ -8,7 +8,10 @@ build=${1:-build}
 (cd "$build" && cpack -G DEB >/dev/null 2>&1)
 deb=$(ls -t "$build"/magcalc_*.deb | head -n 1)
 echo "test-deb: built $deb"
-dpkg-deb --field "$deb" Depends
+depends=$(dpkg-deb --field "$deb" Depends)
+echo "$depends"
+# Qt's Wayland platform is a plugin that no library pulls in.
+grep -q 'qt6-wayland' <<<"$depends" || { echo "test-deb: qt6-wayland not in Depends" >&2; exit 1; }
 dpkg-deb --contents "$deb" >"$deb.contents"
 grep -q './usr/lib/magcalc/DRCORE.JPG' "$deb.contents"
 
