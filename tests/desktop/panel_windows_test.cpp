@@ -226,8 +226,13 @@ TEST(PanelWindows, EachWindowKeepsItsNativeWindowWhileItsPageArrives)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(asked);
     EXPECT_TRUE(QTest::qWaitFor([&] { return drumCore.window.isNull(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }, 10000))
-        << "the main window is not the active one after No";
+    EXPECT_TRUE(main->isVisible());
+    // Which window is active is the desktop's decision. A window manager under X follows the
+    // program's request; a Wayland compositor only one that offers the activation protocol
+    // (weston does not; headless, it has no keyboard and makes no window active at all).
+    if (onX11())
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }, 10000))
+            << "the main window is not the active one after No";
     expectKeptItsSurface(windows[0], "main window at the end");
 }
 
