@@ -41,15 +41,15 @@ void step(const char* what, const QWidget* window)
     std::fprintf(stderr, "panel-test: %s %s\n", what, qPrintable(window->objectName()));
 }
 
-// What happens to one window's native window (its QWindow's platform surface).
+// What happens to one window's native window (its QWindow's platform surface), from the
+// moment the watch is made.
 class SurfaceWatch : public QObject {
 public:
-    explicit SurfaceWatch(QWidget* window) : widget_(window), window_(window->windowHandle())
+    explicit SurfaceWatch(QWidget* window) : window_(window->windowHandle())
     {
         if (window_) {
             window_->installEventFilter(this);
             firstId_ = window->winId();
-            firstPos_ = window->geometry().topLeft();
         }
     }
     ~SurfaceWatch() override
@@ -57,6 +57,8 @@ public:
         if (window_)
             window_->removeEventFilter(this);
     }
+    // Where the window is once the window manager has placed it.
+    void placed(QPoint pos) { firstPos_ = pos; }
     bool watching() const { return window_ != nullptr; }
     int destroyed() const { return destroyed_; }
     int created() const { return created_; }
@@ -77,7 +79,6 @@ protected:
     }
 
 private:
-    QPointer<QWidget> widget_;
     QPointer<QWindow> window_;
     WId firstId_ = 0;
     QPoint firstPos_;
@@ -167,15 +168,17 @@ void expectKeptItsSurface(const Watched& w, const char* when)
         EXPECT_EQ(w.window->geometry().topLeft(), w.surface->firstPos()) << name << " moved";
 }
 
+// Watches a window that has just been shown (its native window exists from the show on).
 Watched watch(QWidget* window)
 {
     Watched w;
     w.window = window;
+    w.surface = std::make_unique<SurfaceWatch>(window);
+    EXPECT_TRUE(w.surface->watching()) << window->objectName().toStdString();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     // The window manager places the window once, as it maps it; that is not a move.
     QTest::qWait(200);
-    w.surface = std::make_unique<SurfaceWatch>(window);
-    EXPECT_TRUE(w.surface->watching()) << window->objectName().toStdString();
+    w.surface->placed(window->geometry().topLeft());
     step("shown", window);
     return w;
 }
