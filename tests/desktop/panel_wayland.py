@@ -16,9 +16,10 @@ import sys
 
 WINDOWS = {"变压器漏感估算": "Form1", "工字电感": "Form2", "高频导线趋肤效应": "Form3"}
 
-NEW_TOPLEVEL = re.compile(r"-> xdg_surface@\d+\.get_toplevel\(new id xdg_toplevel@(\d+)\)")
-TITLE = re.compile(r'-> xdg_toplevel@(\d+)\.set_title\("(.*)"\)')
-GONE = re.compile(r"-> xdg_toplevel@(\d+)\.destroy\(\)")
+# Objects are logged as interface@id (libwayland before 1.23) or interface#id.
+NEW_TOPLEVEL = re.compile(r"-> xdg_surface[@#]\d+\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)")
+TITLE = re.compile(r'-> xdg_toplevel[@#](\d+)\.set_title\("(.*)"\)')
+GONE = re.compile(r"-> xdg_toplevel[@#](\d+)\.destroy\(\)")
 STEP = re.compile(r"^panel-test: (\w+) (\S+)")
 
 

@@ -164,8 +164,9 @@ void expectKeptItsSurface(const Watched& w, const char* when)
     EXPECT_EQ(w.surface->created(), 0) << name << "'s native window was created again";
     EXPECT_EQ(w.window->winId(), w.surface->firstId()) << name << " has another native window";
     // Only an X server tells a client where its windows are.
-    if (onX11())
+    if (onX11()) {
         EXPECT_EQ(w.window->geometry().topLeft(), w.surface->firstPos()) << name << " moved";
+    }
 }
 
 // Watches a window that has just been shown (its native window exists from the show on).
@@ -232,10 +233,11 @@ TEST(PanelWindows, EachWindowKeepsItsNativeWindowWhileItsPageArrives)
     EXPECT_TRUE(main->isVisible());
     // Which window is active is the desktop's decision. A window manager under X follows the
     // program's request; a Wayland compositor only one that offers the activation protocol
-    // (weston does not; headless, it has no keyboard and makes no window active at all).
-    if (onX11())
+    // (weston does not; headless, it has no seat and makes no window active at all).
+    if (onX11()) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }, 10000))
             << "the main window is not the active one after No";
+    }
     expectKeptItsSurface(windows[0], "main window at the end");
 }
 
