@@ -56,15 +56,15 @@ class Watcher(threading.Thread):
         self.titles = {}       # window id -> its title when it was mapped
         self.net_wm_name = self.d.intern_atom("_NET_WM_NAME")
         self.utf8 = self.d.intern_atom("UTF8_STRING")
-        self.stop = False
+        self.stopping = False
 
     def run(self):
-        while not self.stop:
+        while not self.stopping:
             while self.d.pending_events():
-                self._handle(self.d.next_event())
+                self._record(self.d.next_event())
             time.sleep(0.005)
 
-    def _handle(self, e):
+    def _record(self, e):
         now = time.monotonic()
         kinds = {X.CreateNotify: "create", X.MapNotify: "map", X.UnmapNotify: "unmap",
                  X.DestroyNotify: "destroy", X.ReparentNotify: "reparent"}
@@ -220,7 +220,7 @@ def main():
         except subprocess.TimeoutExpired:
             os.killpg(proc.pid, signal.SIGKILL)
             code = proc.wait()
-        watcher.stop = True
+        watcher.stopping = True
 
     if code != 0:
         faults.append(f"the program ended with code {code} after its main window was closed")
