@@ -192,12 +192,18 @@ struct Opened {
 TEST(PanelWindows, EachWindowKeepsItsNativeWindowWhileItsPageArrives)
 {
     std::fprintf(stderr, "panel-test: platform %s\n", qPrintable(QGuiApplication::platformName()));
+    const char* switches = "QTWEBENGINE_CHROMIUM_FLAGS";
+    const bool switchesSet = qEnvironmentVariableIsSet(switches);
+    const QByteArray switchesBefore = qgetenv(switches);
     auto main = std::make_unique<MainWindow>();
     main->load();
     main->show();
     std::vector<Watched> windows;
     windows.push_back(watch(main.get()));
     ASSERT_TRUE(waitForPage(main.get())) << "the main window's page did not arrive";
+    // The engine has read its switches; programs the program starts later do not get them.
+    EXPECT_EQ(qEnvironmentVariableIsSet(switches), switchesSet);
+    EXPECT_EQ(qgetenv(switches), switchesBefore);
     QTest::qWait(kAfterLoadMs);
     expectKeptItsSurface(windows[0], "main window after its page");
 
