@@ -1,8 +1,12 @@
 // The browser module: the only code of the program that links Qt WebEngine. The program loads
 // it (browser_start.cpp) once the first window with a web panel has been painted.
 
+#include <QChildEvent>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace {
@@ -22,20 +26,57 @@ protected:
 // A view that opens a link meant for a new window in the same panel: the panel follows every
 // link clicked inside it.
 class PanelView : public QWebEngineView {
+    Q_OBJECT
+    // The process that draws the page (0 while there is none).
+    Q_PROPERTY(qint64 pageProcessId READ pageProcessId)
 public:
     explicit PanelView(QWidget* parent) : QWebEngineView(parent)
     {
         setPage(new PanelPage(this));
         connect(page(), &QWebEnginePage::newWindowRequested, this,
                 [this](QWebEngineNewWindowRequest& request) { request.openIn(page()); });
+        connect(page(), &QWebEnginePage::renderProcessTerminated, this,
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                    if (status != QWebEnginePage::NormalTerminationStatus)
+                        emit pageProcessDied();
+                });
+    }
+    qint64 pageProcessId() const { return page()->renderProcessPid(); }
+
+signals:
+    // The page's process ended abnormally (crashed or killed): the view stays empty until it
+    // loads a page again.
+    void pageProcessDied();
+
+protected:
+    // The engine draws the page through a widget of its own with an offscreen Qt Quick window
+    // behind it. Qt lists every top-level window that is not a popup among the application's
+    // windows for assistive technology, so a screen reader would offer that window (named
+    // "Offscreen") as one of the program's. It is never shown; marked as a popup it is left out.
+    // The page itself is reached through the view.
+    void childEvent(QChildEvent* event) override
+    {
+        QWebEngineView::childEvent(event);
+        if (event->added() || event->polished())
+            if (auto* drawing = qobject_cast<QQuickWidget*>(event->child()))
+                if (QQuickWindow* offscreen = drawing->quickWindow())
+                    offscreen->setFlags(offscreen->flags() | Qt::Popup);
     }
 };
 
 }  // namespace
 
 // The browser for a panel. Its address is set through its "url" property; "loadFinished(bool)"
-// and "title" are those of QWebEngineView.
+// and "title" are those of QWebEngineView; "pageProcessDied()" and "pageProcessId" are above.
 extern "C" Q_DECL_EXPORT QWidget* magcalc_create_browser(QWidget* parent)
 {
+    // The site is asked for its Chinese pages, as the engine's own texts are Chinese.
+    static const bool chinese = [] {
+        QWebEngineProfile::defaultProfile()->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh"));
+        return true;
+    }();
+    Q_UNUSED(chinese);
     return new PanelView(parent);
 }
+
+#include "browser_module.moc"

@@ -70,6 +70,9 @@ private:
 WebPanel::WebPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("WebBrowser1"));
+    setAccessibleName(QString::fromUtf8("网站页面"));
+    reloadTimer_.setSingleShot(true);
+    connect(&reloadTimer_, &QTimer::timeout, this, &WebPanel::loadAgain);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -150,6 +153,8 @@ void WebPanel::start()
     }
     takeKeyboardPlace(browser_);
     setFocusProxy(browser_);
+    browser_->setAccessibleName(accessibleName());
+    connect(browser_, SIGNAL(pageProcessDied()), this, SLOT(pageProcessDied()));
     layout()->addWidget(browser_);
     emit started();
     QMetaObject::invokeMethod(this, [this] {
@@ -158,6 +163,29 @@ void WebPanel::start()
         browser_->setProperty("url", url_);
         browser_->show();
     }, Qt::QueuedConnection);
+}
+
+// Loading again at once after the first death, then no sooner than the pause after the last
+// such load. Deaths while a load is waiting change nothing.
+void WebPanel::pageProcessDied()
+{
+    if (reloadTimer_.isActive())
+        return;
+    using std::chrono::milliseconds;
+    const milliseconds wait = lastReload_.isValid()
+        ? std::max(milliseconds(0), reloadPause_ - milliseconds(lastReload_.elapsed()))
+        : milliseconds(0);
+    reloadTimer_.start(wait);
+}
+
+// The page that was shown (a link followed inside the panel included), else the panel's own.
+void WebPanel::loadAgain()
+{
+    if (!browser_)
+        return;
+    lastReload_.start();
+    const QUrl shown = browser_->property("url").toUrl();
+    browser_->setProperty("url", shown.isEmpty() ? url_ : shown);
 }
 
 void WebPanel::queueStart()
