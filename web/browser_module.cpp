@@ -53,14 +53,19 @@ protected:
     // behind it. Qt lists every top-level window that is not a popup among the application's
     // windows for assistive technology, so a screen reader would offer that window (named
     // "Offscreen") as one of the program's. It is never shown; marked as a popup it is left out.
-    // The page itself is reached through the view.
+    // The page itself is reached through the view. The drawing widget takes the focus for the
+    // page; it carries the view's name, so that a screen reader names what the focus went to.
     void childEvent(QChildEvent* event) override
     {
         QWebEngineView::childEvent(event);
-        if (event->added() || event->polished())
-            if (auto* drawing = qobject_cast<QQuickWidget*>(event->child()))
-                if (QQuickWindow* offscreen = drawing->quickWindow())
-                    offscreen->setFlags(offscreen->flags() | Qt::Popup);
+        if (!event->added() && !event->polished())
+            return;
+        auto* drawing = qobject_cast<QQuickWidget*>(event->child());
+        if (!drawing)
+            return;
+        drawing->setAccessibleName(accessibleName());
+        if (QQuickWindow* offscreen = drawing->quickWindow())
+            offscreen->setFlags(offscreen->flags() | Qt::Popup);
     }
 };
 
