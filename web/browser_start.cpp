@@ -38,15 +38,18 @@ void applyBrowserSandboxRule(unsigned effectiveUid)
 
 QByteArray engineSwitches(const QByteArray& inherited, bool assistiveTechnology)
 {
+    const QByteArray accessibility = "--force-renderer-accessibility";
     QList<QByteArray> switches;
+    bool askedFor = assistiveTechnology;
     for (const QByteArray& s : inherited.split(' ')) {
-        if (s.isEmpty() || s.startsWith("--lang=") || s == "--force-renderer-accessibility")
-            continue;
-        switches << s;
+        if (s == accessibility)
+            askedFor = true;
+        else if (!s.isEmpty() && !s.startsWith("--lang="))
+            switches << s;
     }
     switches << "--lang=zh-CN";
-    if (assistiveTechnology)
-        switches << "--force-renderer-accessibility";
+    if (askedFor)
+        switches << accessibility;
     return switches.join(' ');
 }
 

@@ -17,7 +17,8 @@ void applyBrowserSandboxRule(unsigned effectiveUid);
 // The switches the engine starts with (QTWEBENGINE_CHROMIUM_FLAGS): those inherited, with the
 // engine's own texts (error pages) in Chinese whatever the environment's language, and the
 // pages' accessibility trees built only when assistive technology is active (it costs every
-// page's process time and memory). An inherited language switch gives way to Chinese.
+// page's process time and memory). An inherited language switch gives way to Chinese; an
+// inherited accessibility switch stays.
 QByteArray engineSwitches(const QByteArray& inherited, bool assistiveTechnology);
 
 // Whether assistive technology is active, by the rule Qt's own bridge to it follows, read at

@@ -71,8 +71,6 @@ WebPanel::WebPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("WebBrowser1"));
     setAccessibleName(QString::fromUtf8("网站页面"));
-    reloadTimer_.setSingleShot(true);
-    connect(&reloadTimer_, &QTimer::timeout, this, &WebPanel::loadAgain);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -165,17 +163,15 @@ void WebPanel::start()
     }, Qt::QueuedConnection);
 }
 
-// Loading again at once after the first death, then no sooner than the pause after the last
-// such load. Deaths while a load is waiting change nothing.
+// The first death loads the page again; a later one only once the pause since the last such
+// load is over: a page whose process dies again straight away is left empty.
 void WebPanel::pageProcessDied()
 {
-    if (reloadTimer_.isActive())
+    if (lastReload_.isValid() && lastReload_.elapsed() < reloadPause_.count())
         return;
-    using std::chrono::milliseconds;
-    const milliseconds wait = lastReload_.isValid()
-        ? std::max(milliseconds(0), reloadPause_ - milliseconds(lastReload_.elapsed()))
-        : milliseconds(0);
-    reloadTimer_.start(wait);
+    lastReload_.start();
+    // Not from inside the engine's own report of the death.
+    QMetaObject::invokeMethod(this, &WebPanel::loadAgain, Qt::QueuedConnection);
 }
 
 // The page that was shown (a link followed inside the panel included), else the panel's own.
@@ -183,7 +179,6 @@ void WebPanel::loadAgain()
 {
     if (!browser_)
         return;
-    lastReload_.start();
     const QUrl shown = browser_->property("url").toUrl();
     browser_->setProperty("url", shown.isEmpty() ? url_ : shown);
 }

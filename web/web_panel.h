@@ -9,12 +9,11 @@
 // it in the default browser.
 //
 // When the process that draws the page ends abnormally (it crashed, or the system killed it
-// for memory), the panel loads its page again, at most once a minute: a page that kills its
-// process every time is loaded again once a minute, not in a loop.
+// for memory), the panel loads its page again, at most once a minute: when it dies again
+// sooner, the panel stays empty, so a page that kills its process every time cannot loop.
 
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -75,7 +74,6 @@ private:
     qint64 paintedAtMs_ = 0;
     std::chrono::milliseconds reloadPause_ = kReloadPause;
     QElapsedTimer lastReload_;  // invalid until the first load after a death
-    QTimer reloadTimer_;
 };
 
 }  // namespace web
