@@ -55,10 +55,9 @@ QByteArray engineSwitches(const QByteArray& inherited, bool assistiveTechnology)
 
 // Qt's bridge counts assistive technology as active when told so by QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 // or by the accessibility bus's status (a screen reader, or the desktop's accessibility switch).
-// Its own answer (QAccessible::isActive()) comes later, over the bus, and is also true for
-// every program as soon as the bus announces itself on an X display, with or without
-// assistive technology: the status is asked here directly. The bus is asked only if it runs
-// (asking would start it).
+// Its own answer (QAccessible::isActive()) arrives over the bus later, and may not be in when
+// the engine starts: the status is asked here directly, by the same rule. The bus is asked only
+// if it runs (asking would start it).
 static bool accessibilityBusEnabled()
 {
     const QString service = QStringLiteral("org.a11y.Bus");
