@@ -1,4 +1,5 @@
 // The web panel: its address, when its browser starts, and what it shows.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <string>
 
 #include <signal.h>
 
@@ -154,6 +156,37 @@ TEST(WebPanel, BrowserFillsThePanel)
         << browser->width() << "x" << browser->height();
 }
 
+// The windows the application offers to assistive technology that are not the program's own
+// top-level widgets (the engine's offscreen window would be one), by name.
+std::string foreignAccessibleWindows()
+{
+    QStringList foreign;
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; app && i < app->childCount(); ++i) {
+        QAccessibleInterface* child = app->child(i);
+        auto* widget = child ? qobject_cast<QWidget*>(child->object()) : nullptr;
+        if (!widget || !widget->isWindow())
+            foreign << (child ? child->text(QAccessible::Name) : QStringLiteral("(none)"));
+    }
+    return foreign.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(WebPanel, AddsNoWindowOfItsOwnForAssistiveTechnology)
+{
+    PanelWindow w;
+    w.panel->navigate(web::ProductFinderAddress());
+    testing_support::showAndWait(&w.window);
+    bool ok = true;
+    ASSERT_TRUE(waitForLoadFinished(w.panel, &ok));
+    EXPECT_EQ(foreignAccessibleWindows(), "");
+    // The panel, the view and what takes the focus for the page are named.
+    EXPECT_EQ(w.panel->accessibleName(), QString::fromUtf8("网站页面"));
+    QWidget* browser = w.panel->browser();
+    EXPECT_EQ(browser->accessibleName(), w.panel->accessibleName());
+    ASSERT_NE(browser->focusProxy(), nullptr);
+    EXPECT_EQ(browser->focusProxy()->accessibleName(), w.panel->accessibleName());
+}
+
 // The engine's own texts are Chinese whatever the locale the tests run under (C, German).
 TEST(WebPanel, EnginesContextMenuIsChinese)
 {
@@ -258,6 +291,7 @@ TEST_P(PanelWhosePageProcessDies, LoadsItsPageAgainAtMostOncePerPause)
     EXPECT_GT(second, 0);
     EXPECT_NE(second, first);
     EXPECT_EQ(browser->property("url").toUrl().toString(), kProductFinder);
+    EXPECT_EQ(foreignAccessibleWindows(), "") << "after the new process";
 
     // It dies again straight away.
     log.events.clear();
