@@ -83,9 +83,9 @@ def open_from_selector(s, app, main, option_text, known):
                     timeout=60, interval=0.2, what=f"the window opened by {option_text}")
 
 
-def next_focus(events, key, timeout=15.0):
+def next_focus(s, events, key, timeout=15.0):
     """Presses a key and returns the focus events it caused (waits for the first)."""
-    subprocess.run(["xdotool", "key", key], env=events.env, check=True)
+    subprocess.run(["xdotool", "key", key], env=s.env, check=True)
     first = wait_for(lambda: events.take() or None, timeout=timeout, interval=0.05,
                      what=f"a focus event after {key}")
     pump(0.3)
@@ -94,20 +94,17 @@ def next_focus(events, key, timeout=15.0):
 
 def check_tab_through_panel(s, main):
     events = FocusEvents()
-    events.env = s.env
     try:
         raise_window(s, name(main))
         events.take()
         # Forwards through the window until the focus has gone into the panel and out again.
-        seen = []
+        steps, been_inside = [], False
         for _ in range(60):
-            moved = next_focus(events, "Tab")
-            seen.append(moved)
-            inside = [in_panel(a) for a, _, _ in moved]
-            if len(seen) > 1 and any(in_panel(a) for a, _, _ in sum(seen[:-1], [])) \
-                    and not inside[-1]:
+            step = [(in_panel(a), r, n) for a, r, n in next_focus(s, events, "Tab")]
+            steps.append(step)
+            if been_inside and not step[-1][0]:
                 break
-        steps = [[(in_panel(a), r, n) for a, r, n in moved] for moved in seen]
+            been_inside = been_inside or any(inside for inside, _, _ in step)
         entered = next((i for i, st in enumerate(steps) if st[-1][0]), None)
         check(entered is not None, "Tab reaches the panel's page")
         if entered is None:
@@ -119,7 +116,7 @@ def check_tab_through_panel(s, main):
         check(not left[0] and bool(left[2]),
               f"Tab leaves the panel to a named control: {left[1:]}")
         # And backwards into the page again.
-        back = next_focus(events, "shift+Tab")
+        back = next_focus(s, events, "shift+Tab")
         check(in_panel(back[-1][0]) and bool(back[-1][2]),
               f"Shift+Tab goes back into the panel, named: {[(r, n) for _, r, n in back]}")
     finally:

@@ -2,7 +2,7 @@
 
 Shared by the panel_a11y_* and panel_locale_* tests: finding the program among the bus's
 applications, its windows and their panels, the texts of a panel's page, focus events, and the
-command lines of the web engine's page processes.
+processes below the program.
 """
 
 import os
@@ -83,11 +83,6 @@ def application(pid, timeout=60.0):
 
 def top_levels(app):
     return children(app)
-
-
-def top_level_named(app, title, timeout=30.0):
-    return wait_for(lambda: next((w for w in top_levels(app) if name(w) == title), None),
-                    timeout=timeout, interval=0.2, what=f"a window named {title!r}")
 
 
 def panels(window):
@@ -191,12 +186,6 @@ def command_line(pid):
             return [a.decode(errors="replace") for a in f.read().split(b"\0") if a]
     except OSError:
         return []
-
-
-def page_processes(pid):
-    """Command lines of the page (renderer) processes below the program."""
-    return [command_line(p) for p in process_tree(pid)
-            if "--type=renderer" in command_line(p)]
 
 
 def set_bus_status(env, **properties):
