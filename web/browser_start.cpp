@@ -1,10 +1,6 @@
 #include "web/browser_start.h"
 
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
@@ -15,6 +11,13 @@
 #include <QWidget>
 
 #include <unistd.h>
+
+#if MAGCALC_ACCESSIBILITY_BUS
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#endif
 
 #include "web/site.h"
 
@@ -63,6 +66,7 @@ QByteArray engineSwitches(const QByteArray& inherited, bool assistiveTechnology)
 // if it runs (asking would start it).
 static bool accessibilityBusEnabled()
 {
+#if MAGCALC_ACCESSIBILITY_BUS
     const QString service = QStringLiteral("org.a11y.Bus");
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service))
@@ -77,6 +81,9 @@ static bool accessibilityBusEnabled()
             return true;
     }
     return false;
+#else
+    return false;
+#endif
 }
 
 bool assistiveTechnologyActive()
