@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing magcalc need.
+# Installs the Debian packages (Debian 12 or 13) that building, running and testing magcalc need.
 # Each package is checked with dpkg first; only missing ones are installed, through
 # apt-get (with sudo when not root). Nothing is fetched from anywhere but apt's sources.
 #
 #   tools/install-deps.sh            build, run and test
 #   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
-#   tools/install-deps.sh fuzz       + clang and its sanitizer runtimes
+#   tools/install-deps.sh fuzz       + the release's clang and its sanitizer runtimes
+#   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
 packages=(
   g++ cmake ninja-build make pkg-config
@@ -19,7 +21,10 @@ packages=(
 for extra in "$@"; do
   case "$extra" in
     bench) packages+=(xvfb xauth) ;;
-    fuzz)  packages+=(clang-14 libclang-rt-14-dev) ;;
+    fuzz)
+      clang=$(bash "$here/clang-version.sh")
+      packages+=("clang-$clang" "libclang-rt-$clang-dev") ;;
+    debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done
