@@ -282,12 +282,27 @@ INSTANTIATE_TEST_SUITE_P(Users, BrowserSandbox,
                          ::testing::Values(SandboxCase{0, true}, SandboxCase{1, false},
                                            SandboxCase{1000, false}, SandboxCase{65534, false}));
 
-TEST(BrowserStart, LateSharedContextOnlyOnTheTestedQt)
+// The late shared context relies on Qt's private functions: only the versions checked with
+// it take that route, every other one (older, newer, between) the documented attribute.
+struct QtVersionCase {
+    int major, minor;
+    bool late;
+};
+
+class LateSharedContext : public ::testing::TestWithParam<QtVersionCase> {};
+
+TEST_P(LateSharedContext, OnlyOnTheCheckedQt)
 {
-    EXPECT_TRUE(web::lateSharedContextSupported(6, 4));
-    EXPECT_FALSE(web::lateSharedContextSupported(6, 5));
-    EXPECT_FALSE(web::lateSharedContextSupported(6, 3));
-    EXPECT_FALSE(web::lateSharedContextSupported(5, 4));
+    const QtVersionCase c = GetParam();
+    EXPECT_EQ(web::lateSharedContextSupported(c.major, c.minor), c.late) << "Qt " << c.major << '.' << c.minor;
 }
+
+INSTANTIATE_TEST_SUITE_P(QtVersions, LateSharedContext,
+                         ::testing::Values(QtVersionCase{6, 4, true}, QtVersionCase{6, 8, true},
+                                           QtVersionCase{6, 3, false}, QtVersionCase{6, 5, false},
+                                           QtVersionCase{6, 6, false}, QtVersionCase{6, 7, false},
+                                           QtVersionCase{6, 9, false}, QtVersionCase{5, 4, false},
+                                           QtVersionCase{5, 8, false}, QtVersionCase{7, 4, false},
+                                           QtVersionCase{7, 8, false}));
 
 }  // namespace
