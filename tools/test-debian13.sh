@@ -160,6 +160,7 @@ if [ ! -d "$root" ]; then
   bash "$here/install-deps.sh" debootstrap
   mirror=$(debian_mirror)
   tmp=$(mktemp -d "$cache/debian13-root.new.XXXXXX")
+  chmod 755 "$tmp"  # the root's own /: apt and others work in it as other users too
   say "making the Debian 13 root (debootstrap --variant=minbase $suite) in $root"
   debootstrap --variant=minbase "$suite" "$tmp" "$mirror" >"$tmp.log" 2>&1 \
     || { tail -n 30 "$tmp.log" >&2; rm -f "$tmp.log"; exit 1; }
@@ -186,29 +187,40 @@ git -C "$work" cat-file -e "$commit^{commit}" 2>/dev/null || git -C "$work" fetc
 git -C "$work" -c advice.detachedHead=false checkout -q --detach "$commit"
 say "testing $(git -C "$work" log -1 --format='%h %s' "$commit")"
 
+# What runs inside the root, in the fresh clone: as a user would, then the start-up figures.
+in_root() {
+  set -euo pipefail
+  cd /build/magcalc
+  local t0 t1 t2 t3 qt
+  t0=$(date +%s)
+  # make itself is among the packages; the start-up figures need the benchmarks' group (Xvfb).
+  bash tools/install-deps.sh bench
+  t1=$(date +%s)
+  make test JOBS="$JOBS"
+  t2=$(date +%s)
+  qt=$(dpkg-query -W -f='${Version}' libqt6core6t64 2>/dev/null | sed 's/[+~-].*//')
+  echo "== start-up benchmark (Qt $qt)"
+  ./build/bench/magcalc_startup_bench --platform all --live-runs 1 | tee /tmp/startup.txt
+  t3=$(date +%s)
+  echo "== Debian 13, Qt $qt: packages $((t1 - t0)) s, make test $((t2 - t1)) s, start-up benchmark $((t3 - t2)) s"
+  # The start-up ratio is the median of the pair ratios to first paint and idle.
+  awk -v qt="$qt" '
+    function figure(line, after,   r) { r = line; sub(".*" after, "", r); sub(/[^0-9.].*/, "", r); return r }
+    /^-- platform/ { platform = $3; order[++platforms] = platform }
+    /median of pair ratios/ { startup[platform] = figure($0, "median of pair ratios x"); paint[platform] = figure($0, "first paint: x") }
+    /^2\. memory/ { getline; memory[platform] = figure($0, ": x") }
+    /web panel live/ { panel[platform] = $0 ~ /no page/ ? "no page loaded" : "page loaded " figure($0, "page loaded ") " ms after start" }
+    END {
+      for (i = 1; i <= platforms; i++) {
+        p = order[i]
+        if (!(p in startup)) continue
+        printf "Debian 13, Qt %s, %s: start-up x%s of the floor (target <= x1.10: %s); first paint alone x%s; memory x%s; web panel: %s\n",
+          qt, p, startup[p], (startup[p] + 0 <= 1.10 ? "met" : "NOT met"), paint[p], memory[p], panel[p]
+      }
+    }' /tmp/startup.txt
+}
+
 chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" JOBS="$jobs" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  /bin/bash -c '
-set -euo pipefail
-cd /build/magcalc
-t0=$(date +%s)
-# make itself is among the packages; the start-up ratio needs the benchmarks group (Xvfb).
-bash tools/install-deps.sh bench
-t1=$(date +%s)
-make test JOBS="$JOBS"
-t2=$(date +%s)
-qt=$(dpkg-query -W -f="\${Version}" libqt6core6t64 2>/dev/null || dpkg-query -W -f="\${Version}" libqt6core6)
-echo "== start-up benchmark (Qt $qt)"
-./build/bench/magcalc_startup_bench --platform all --live-runs 1 | tee /tmp/startup.txt
-t3=$(date +%s)
-echo "== Debian 13, Qt $qt: packages $((t1 - t0)) s, make test $((t2 - t1)) s, start-up benchmark $((t3 - t2)) s"
-awk -v qt="$qt" "
-  /^-- platform/ { platform = \$3 }
-  /first paint: x/ {
-    r = \$0; sub(/.*first paint: x/, \"\", r); sub(/\\).*/, \"\", r)
-    printf \"first paint under %s: x%s of the floor (target <= x1.10: %s)\\n\", platform, r, (r + 0 <= 1.10 ? \"met\" : \"NOT met\")
-  }
-  /web panel live/ { printf \"web panel under %s: %s\\n\", platform, (\$0 ~ /no page/ ? \"no page loaded\" : \"page loaded\") }
-" /tmp/startup.txt
-'
+  /bin/bash -c "$(declare -f in_root); in_root"
 say "done"

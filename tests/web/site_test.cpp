@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "tests/support/gui_helpers.h"
+#include "tests/web/offscreen_messages.h"
 #include "tests/web/opened_addresses.h"
 #include "web/browser_start.h"
 #include "web/site.h"
@@ -304,5 +305,35 @@ INSTANTIATE_TEST_SUITE_P(QtVersions, LateSharedContext,
                                            QtVersionCase{6, 9, false}, QtVersionCase{5, 4, false},
                                            QtVersionCase{5, 8, false}, QtVersionCase{7, 4, false},
                                            QtVersionCase{7, 8, false}));
+
+// The web tests drop the offscreen GPU probe's report and nothing else: a line that differs
+// in any way, or another failure of the engine's start, still reaches the output.
+struct ProbeLineCase {
+    const char* message;
+    bool dropped;
+};
+
+class OffscreenGpuProbe : public ::testing::TestWithParam<ProbeLineCase> {};
+
+TEST_P(OffscreenGpuProbe, OnlyItsOwnLinesAreDropped)
+{
+    const ProbeLineCase c = GetParam();
+    EXPECT_EQ(webtest::isOffscreenGpuProbeLine(QString::fromUtf8(c.message)), c.dropped) << c.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OffscreenGpuProbe,
+    ::testing::Values(ProbeLineCase{"QRhiGles2: Failed to create temporary context", true},
+                      ProbeLineCase{"QRhiGles2: Failed to create context", true},
+                      ProbeLineCase{"This plugin does not support createPlatformVulkanInstance", true},
+                      ProbeLineCase{"QVulkanInstance: Failed to initialize Vulkan", true},
+                      ProbeLineCase{"Unable to detect GPU vendor.", true},
+                      ProbeLineCase{"QRhiGles2: Failed to create context: out of memory", false},
+                      ProbeLineCase{"Failed to create context", false},
+                      ProbeLineCase{"qrhigles2: failed to create context", false},
+                      ProbeLineCase{"WebEngineContext used before QtWebEngineCore::initialize() or OpenGL "
+                                    "context creation failed.", false},
+                      ProbeLineCase{"Render process exited with code 139 (crashed)", false},
+                      ProbeLineCase{"", false}));
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "tests/web/offscreen_messages.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     ::testing::InitGoogleTest(&argc, argv);
+    webtest::quietOffscreenGpuProbe();
     web::beforeApplication();
     QApplication app(argc, argv);
     ui::setupApplication(app);
