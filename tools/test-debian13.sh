@@ -129,12 +129,28 @@ remove_tree() {
   rm -rf --one-file-system "$1"
 }
 
+# The long steps run in the background and are waited for, so that a signal to this script
+# alone (not only Ctrl-C to the whole group) ends them and cleans up at once.
+step=""
+waited() {
+  "$@" &
+  step=$!
+  local rc=0
+  wait "$step" || rc=$?
+  step=""
+  return "$rc"
+}
+
 tmp=""
 cleanup() {
   local rc=$?
   trap - EXIT INT TERM HUP
+  if [ -n "$step" ]; then
+    kill -TERM "$step" 2>/dev/null || true
+    wait "$step" 2>/dev/null || true
+  fi
   release_root "$root"
-  [ -z "$tmp" ] || remove_tree "$tmp"
+  [ -z "$tmp" ] || { remove_tree "$tmp"; rm -f "$tmp.log"; }
   exit "$rc"
 }
 trap cleanup EXIT
@@ -162,7 +178,7 @@ if [ ! -d "$root" ]; then
   tmp=$(mktemp -d "$cache/debian13-root.new.XXXXXX")
   chmod 755 "$tmp"  # the root's own /: apt and others work in it as other users too
   say "making the Debian 13 root (debootstrap --variant=minbase $suite) in $root"
-  debootstrap --variant=minbase "$suite" "$tmp" "$mirror" >"$tmp.log" 2>&1 \
+  waited debootstrap --variant=minbase "$suite" "$tmp" "$mirror" >"$tmp.log" 2>&1 \
     || { tail -n 30 "$tmp.log" >&2; rm -f "$tmp.log"; exit 1; }
   rm -f "$tmp.log"
   release_root "$tmp"
@@ -193,6 +209,8 @@ in_root() {
   cd /build/magcalc
   local t0 t1 t2 t3 qt
   t0=$(date +%s)
+  # An earlier run stopped in the middle of installing leaves packages half set up.
+  dpkg --configure -a
   # make itself is among the packages; the start-up figures need the benchmarks' group (Xvfb).
   bash tools/install-deps.sh bench
   t1=$(date +%s)
@@ -220,7 +238,7 @@ in_root() {
     }' /tmp/startup.txt
 }
 
-chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" JOBS="$jobs" \
+waited chroot "$root" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" JOBS="$jobs" \
   PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
   /bin/bash -c "$(declare -f in_root); in_root"
 say "done"
