@@ -210,7 +210,7 @@ in_root() {
   local t0 t1 t2 t3 qt
   t0=$(date +%s)
   # An earlier run stopped in the middle of installing leaves packages half set up.
-  dpkg --configure -a
+  DEBIAN_FRONTEND=noninteractive dpkg --configure -a
   # make itself is among the packages; the start-up figures need the benchmarks' group (Xvfb).
   bash tools/install-deps.sh bench
   t1=$(date +%s)
