@@ -169,7 +169,9 @@ fi
 # What an earlier run that was killed outright may have left.
 release_root "$root"
 for stale in "$cache"/debian13-root.new.*; do
-  [ -e "$stale" ] && { say "removing the unfinished root $stale"; remove_tree "$stale"; }
+  [ -e "$stale" ] || continue
+  [ ! -d "$stale" ] || say "removing the unfinished root $stale"
+  remove_tree "$stale"
 done
 
 if [ ! -d "$root" ]; then
