@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # magcalc on Debian 13 ("trixie", Qt 6.8), tested from a Debian 12 machine: a fresh clone of
 # one commit runs `make test` inside a Debian 13 root, and then the start-up benchmark prints
-# the first paint against the floor program's.
+# the start-up ratio against the floor program (and the first paint, memory and web panel).
 #
 #   tools/test-debian13.sh                  the commit checked out here (HEAD)
 #   tools/test-debian13.sh REF              a branch, tag or commit of this repository
@@ -29,12 +29,15 @@ if [ "$(id -u)" != 0 ]; then
   exec sudo --preserve-env=JOBS,MAGCALC_CACHE,MAGCALC_DEBIAN_MIRROR bash "$self" "$@"
 fi
 
+# The repository may belong to the user who called sudo.
+git() { command git -c safe.directory='*' "$@"; }
+
 repo=$(cd "$here/.." && pwd)
 ref=HEAD
 while [ $# -gt 0 ]; do
   case "$1" in
     --repo) repo=${2:?--repo needs a path}; shift 2 ;;
-    -h|--help) sed -n '2,22p' "$self" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$self" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "test-debian13: unknown option '$1'" >&2; exit 2 ;;
     *) ref=$1; shift ;;
   esac
