@@ -20,7 +20,10 @@ build: configure
 run: build
 	./$(BUILD)/magcalc
 
+# The desktop tests (label "desktop") start real X servers, window managers, a Wayland
+# compositor and the accessibility bus: their packages are a group of their own.
 test: build
+	@bash tools/install-deps.sh desktop
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench:

@@ -109,12 +109,15 @@ ui::Layout buildMainLayout(QWidget* window)
     note->adjustSize();
     note->raise();
 
-    // Every field is named by its label; the computed ones say they hold results.
+    // Every field is named by its label and its unit; the computed ones say they hold results.
     ui::nameByLabels(layout, {
-        {"N1", "lblN1"}, {"Lm", "lblLm"}, {"Text1", "lblText1"}, {"Text2", "lblText2"},
-        {"TTH", "lblTTH"}, {"WTH", "lblWTH"}, {"windW", "lblwindW"}, {"LS", "lblLS"},
-        {"txtAE", "Label17(0)"}, {"txtLe", "Label17(1)"}, {"txtL", "Label17(2)"},
-        {"txtTurns", "Label17(4)"}, {"txtUe", "Label17(3)"}, {"txtGap", "Label17(8)"},
+        {"N1", "lblN1", "lblN1Unit"}, {"Lm", "lblLm", "lblLmUnit"},
+        {"Text1", "lblText1", "lblText1Unit"}, {"Text2", "lblText2", "lblText2Unit"},
+        {"TTH", "lblTTH", "lblTTHUnit"}, {"WTH", "lblWTH", "lblWTHUnit"},
+        {"windW", "lblwindW", "lblwindWUnit"}, {"LS", "lblLS", "lblLSUnit"},
+        {"txtAE", "Label17(0)", "Label17(5)"}, {"txtLe", "Label17(1)", "Label17(6)"},
+        {"txtL", "Label17(2)", "Label17(7)"}, {"txtTurns", "Label17(4)", "Label17(9)"},
+        {"txtUe", "Label17(3)"}, {"txtGap", "Label17(8)", "Label17(10)"},
     });
     ui::nameControl(layout, "Text3", "计算结果显示");
     ui::markResults(layout, {"Text3", "TTH", "LS", "txtUe", "txtGap"});

@@ -6,6 +6,9 @@
 #   tools/install-deps.sh            build, run and test
 #   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
 #   tools/install-deps.sh fuzz       + the release's clang and its sanitizer runtimes
+#   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
+#                                      window managers, Wayland compositor, accessibility bus,
+#                                      platform themes
 #   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,6 +27,12 @@ for extra in "$@"; do
     fuzz)
       clang=$(bash "$here/clang-version.sh")
       packages+=("clang-$clang" "libclang-rt-$clang-dev") ;;
+    desktop) packages+=(
+        xvfb xauth x11-utils xdotool imagemagick python3 python3-xlib
+        openbox xfwm4 dbus dbus-x11
+        weston qt6-wayland
+        at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+        qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
     debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac

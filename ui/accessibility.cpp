@@ -26,6 +26,13 @@ void nameByLabels(const Layout& layout, std::initializer_list<LabelFor> pairs)
             continue;
         label->setBuddy(control);
         renameBuddy(label);
+        if (pair.unit) {
+            auto* unit = layout.get<QLabel>(QString::fromUtf8(pair.unit));
+            Q_ASSERT_X(unit, "nameByLabels", pair.unit);
+            if (unit)
+                control->setAccessibleName(control->accessibleName() + QLatin1Char('(')
+                                           + unit->text().trimmed() + QLatin1Char(')'));
+        }
     }
 }
 

@@ -14,10 +14,12 @@ namespace ui {
 struct LabelFor {
     const char* control;  // object name of the field or combo
     const char* label;    // object name of its QLabel
+    const char* unit = nullptr;  // object name of the QLabel with its unit, if one stands beside it
 };
 
 // Makes each label the buddy of its control and names the control by the label's text
-// (without a trailing colon).
+// (without a trailing colon), followed by its unit in brackets where a unit label stands
+// beside the field: "绕组平均匝长(cm)".
 void nameByLabels(const Layout& layout, std::initializer_list<LabelFor> pairs);
 
 // Names a control that has no label of its own.

@@ -1,4 +1,4 @@
-// A screen reader walks each window: every field is named by its label, result fields say
+// A screen reader walks each window: every field is named by its label (and its unit), result fields say
 // they hold results, buttons and options are named by their captions.
 
 #include <QAccessible>
@@ -79,20 +79,20 @@ protected:
 TEST_F(AccessibilityTest, MainWindowFieldsAreNamedByTheirLabels)
 {
     expectNames(&main_, {
-        {"N1", "初级绕组匝数", false},
-        {"Lm", "绕组平均匝长", false},
-        {"Text1", "初次级绕组绝缘总层数", false},
-        {"Text2", "绕组绝缘胶纸厚度", false},
-        {"TTH", "初次级绕组绝缘总厚度", true},
-        {"WTH", "绕组总厚度", false},
-        {"windW", "绕组绕线宽度", false},
-        {"LS", "漏感Ls", true},
-        {"txtAE", "磁心截面积Ae", false},
-        {"txtLe", "磁心磁路长度Le", false},
-        {"txtL", "电感量L", false},
-        {"txtTurns", "匝数", false},
+        {"N1", "初级绕组匝数(Ts)", false},
+        {"Lm", "绕组平均匝长(cm)", false},
+        {"Text1", "初次级绕组绝缘总层数(L)", false},
+        {"Text2", "绕组绝缘胶纸厚度(cm)", false},
+        {"TTH", "初次级绕组绝缘总厚度(cm)", true},
+        {"WTH", "绕组总厚度(cm)", false},
+        {"windW", "绕组绕线宽度(cm)", false},
+        {"LS", "漏感Ls(uH)", true},
+        {"txtAE", "磁心截面积Ae(mm2)", false},
+        {"txtLe", "磁心磁路长度Le(mm)", false},
+        {"txtL", "电感量L(uH)", false},
+        {"txtTurns", "匝数(Ts)", false},
         {"txtUe", "有效导磁率Ue", true},
-        {"txtGap", "气隙长度gap", true},
+        {"txtGap", "气隙长度gap(mm)", true},
         {"Text3", "计算结果显示", true},
     });
     expectEveryFieldNamed(&main_);
