@@ -78,8 +78,18 @@ check-sanitize: deps
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
-# The same on Debian 13 (Qt 6.8), in a Debian 13 root kept in the cache folder (made on the
-# first run): make test on a fresh clone of the commit, then the start-up ratio. Needs root
+# Windows: cross-built with mingw-w64 against a Qt for Windows that is built once per machine
+# from Debian's source and kept outside the clone; the zip lands in $(WINDOWS_BUILD). The
+# tests run under wine. See tools/windows.sh.
+WINDOWS_BUILD ?= build-windows
+.PHONY: windows test-windows
+windows:
+	@bash tools/windows.sh build $(WINDOWS_BUILD) $(JOBS)
+test-windows:
+	@bash tools/windows.sh test $(WINDOWS_BUILD) $(JOBS)
+
+# Debian 13 (Qt 6.8), in a Debian 13 root kept in the cache folder (made on the first run):
+# make test on a fresh clone of the commit, then the start-up ratio. Needs root
 # (or sudo). DEBIAN13_REF=branch-or-commit and DEBIAN13_REPO=path test another commit.
 DEBIAN13_REPO ?= .
 DEBIAN13_REF ?= HEAD

@@ -9,6 +9,7 @@
 #include "numeric/checked.h"
 #include "numeric/module1.h"
 #include "numeric/numtext.h"
+#include "ui/option_group.h"
 
 using numeric::NumberToText;
 using numeric::Real;
@@ -23,10 +24,10 @@ void MainWindow::connectLeakageEstimator()
     changed("Text1", &MainWindow::onText1Changed);
     changed("Text2", &MainWindow::onText1Changed);
     changed("LS", &MainWindow::onLSChanged);
-    for (int i = 0; i < 2; ++i) {
-        connect(layout_.get<QRadioButton>(ui::groupName("Option1", i)), &QRadioButton::clicked,
-                this, [this, i] { onOption1Click(i); });
-    }
+    // However a winding is chosen, and again on a click on the chosen one.
+    for (int i = 0; i < 2; ++i)
+        ui::onChosen(layout_.get<QRadioButton>(ui::groupName("Option1", i)),
+                     [this, i] { onOption1Click(i); });
 }
 
 void MainWindow::onOption1Click(int)

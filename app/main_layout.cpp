@@ -17,6 +17,7 @@ using ui::Kind;
 constexpr unsigned kBannerText = 0x00C000C0;        // purple
 constexpr unsigned kBannerBackground = 0x00FFC0C0;  // light blue
 constexpr unsigned kNoteBackground = 0x00C0C0C0;    // grey
+constexpr unsigned kNoteText = 0x00000000;          // black
 
 }  // namespace
 
@@ -90,8 +91,13 @@ ui::Layout buildMainLayout(QWidget* window)
     // The banner: large purple figures on light blue, right-aligned.
     auto* banner = layout.get<QLineEdit>(QStringLiteral("Text3"));
     QFont bannerFont(QStringLiteral("MS Sans Serif"));
+#ifdef Q_OS_WIN
+    bannerFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                            QStringLiteral("Tahoma"), QStringLiteral("Microsoft YaHei")});
+#else
     bannerFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"),
                             QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Sans Serif")});
+#endif
     bannerFont.setPointSize(24);
     banner->setFont(bannerFont);
     banner->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -100,11 +106,13 @@ ui::Layout buildMainLayout(QWidget* window)
     bannerColours.setColor(QPalette::Base, ui::bgrColor(kBannerBackground));
     banner->setPalette(bannerColours);
 
-    // The note sits on a grey ground, as large as its text.
+    // The note sits on a grey ground, as large as its text. The ground is fixed, so its text
+    // is too: black, as on a light desktop, not a dark theme's white.
     auto* note = layout.get<QLabel>(QStringLiteral("Label18"));
     note->setAutoFillBackground(true);
     QPalette noteColours = note->palette();
     noteColours.setColor(QPalette::Window, ui::bgrColor(kNoteBackground));
+    noteColours.setColor(QPalette::WindowText, ui::bgrColor(kNoteText));
     note->setPalette(noteColours);
     note->adjustSize();
     note->raise();

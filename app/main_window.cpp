@@ -36,9 +36,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 
     for (int i = 0; i < 4; ++i) {
         auto* option = layout_.get<QRadioButton>(ui::groupName("Option2", i));
-        // clicked, not toggled: choosing the option that is already chosen brings its window
-        // back (it may have been closed since).
-        connect(option, &QRadioButton::clicked, this, [this, i] { onOption2Click(i); });
+        // However the option is chosen (a screen reader's action too), and also when the one
+        // already chosen is clicked: that brings its window back, which may have been closed.
+        ui::onChosen(option, [this, i] { onOption2Click(i); });
     }
     connectLeakageEstimator();
     connectAirGapCalculator();

@@ -5,9 +5,13 @@
 //   magcalc_picture_maker <output folder>
 //
 // Runs at build time on the offscreen platform; writes DRCORE.JPG, RC.JPG, DR.JPG, R.JPG,
-// logo.jpg and magcalc.png into the folder. Exit status 1 when a file cannot be written.
+// logo.jpg, magcalc.png and magcalc.ico (the icon in the sizes Windows asks for, which the
+// Windows build puts into the executable) into the folder. Exit status 1 when a file cannot
+// be written.
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +24,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -465,6 +470,40 @@ bool save(const QImage& image, const QDir& folder, const QString& name, const ch
     return false;
 }
 
+// An icon file: a 6-byte header, a 16-byte entry per size, then each picture as a PNG file
+// (which Windows reads in icons since Vista). Little-endian throughout; 256 is written as 0.
+bool saveIcon(const QImage& image, const QDir& folder, const QString& name)
+{
+    const int sizes[] = {16, 24, 32, 48, 64, 256};
+    const int count = int(std::size(sizes));
+    QByteArray head;
+    QByteArray body;
+    auto put16 = [&head](int v) { head.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
+    auto put32 = [&](int v) { put16(v & 0xffff); put16((v >> 16) & 0xffff); };
+    put16(0);  // reserved
+    put16(1);  // an icon, not a cursor
+    put16(count);
+    for (int size : sizes) {
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&buffer, "PNG");
+        head.append(char(size & 0xff)).append(char(size & 0xff));  // width, height
+        head.append(char(0)).append(char(0));                         // no palette, reserved
+        put16(1);                                                     // colour planes
+        put16(32);                                                    // bits per pixel
+        put32(int(png.size()));
+        put32(6 + 16 * count + int(body.size()));
+        body.append(png);
+    }
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(head + body) == head.size() + body.size())
+        return true;
+    QTextStream(stderr) << "cannot write " << path << '\n';
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -485,6 +524,8 @@ int main(int argc, char** argv)
     ok &= save(drumCoreFigure(true), folder, QStringLiteral("DR.JPG"), "JPG");
     ok &= save(rodCoreFigure(true), folder, QStringLiteral("R.JPG"), "JPG");
     ok &= save(logoPicture(), folder, QStringLiteral("logo.jpg"), "JPG");
-    ok &= save(iconPicture(), folder, QStringLiteral("magcalc.png"), "PNG");
+    const QImage icon = iconPicture();
+    ok &= save(icon, folder, QStringLiteral("magcalc.png"), "PNG");
+    ok &= saveIcon(icon, folder, QStringLiteral("magcalc.ico"));
     return ok ? 0 : 1;
 }

@@ -141,7 +141,7 @@ ui::Layout buildConductorLayout(QWidget* window)
         {"TxtFoilS", "Label23"}, {"TxtFoilLeng", "Label24"}, {"TxtFoilWeig", "Label25"},
         {"TxtFoilDCR", "Label26"},
     });
-    ui::nameControl(layout, "TxtRac", "Rac/Rdc");
+    ui::nameControl(layout, "TxtRac", "交直流电阻比Rac/Rdc");
     ui::markResults(layout, {
         "TxtWireS", "TxtWireOM", "TxtWireWeig", "TxtWireDCR", "TxtRac", "TxtR", "TxtHftMax",
         "TxtLitzS", "TxtLitzWeig", "TxtLitzDCR", "TxtFoilS", "TxtFoilWeig", "TxtFoilDCR",

@@ -5,6 +5,7 @@
 
 #include "conductor/conductor_layout.h"
 #include "conductor/wire_materials.h"
+#include "ui/option_group.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
 #include "web/web_panel.h"
@@ -77,8 +78,9 @@ void ConductorWindow::connectHandlers()
     connect(TxtAwg, &ui::Field::enterPressed, this, &ConductorWindow::onTxtAwgEnter);
     connect(TxtI, &ui::Field::enterPressed, this, &ConductorWindow::onTxtIEnter);
     connect(TxtJ, &ui::Field::enterPressed, this, &ConductorWindow::onTxtJEnter);
-    connect(Option1, &QRadioButton::clicked, this, &ConductorWindow::onOption1Click);
-    connect(Option2, &QRadioButton::clicked, this, &ConductorWindow::onOption2Click);
+    // However a conversion is chosen (a screen reader's action too), and on a click.
+    ui::onChosen(Option1, [this] { onOption1Click(); });
+    ui::onChosen(Option2, [this] { onOption2Click(); });
 
     connect(TxtF, &ui::Field::enterPressed, this, &ConductorWindow::onTxtFEnter);
     connect(TxtHfT, &QLineEdit::textChanged, this, &ConductorWindow::onTxtHfTChanged);

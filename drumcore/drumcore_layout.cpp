@@ -1,6 +1,7 @@
 #include "drumcore/drumcore_layout.h"
 
 #include "ui/accessibility.h"
+#include "ui/colours.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -10,9 +11,6 @@ namespace drumcore {
 using ui::Kind;
 
 namespace {
-
-// The system's inactive-border colour, the back colour of the core-dimension frame.
-const QColor kInactiveBorder(244, 247, 252);
 
 const char* const kFrame2Tooltip = "使用时。每输入一个参数后直接回车就可以进入下一个参数的输入。";
 
@@ -77,16 +75,35 @@ static ui::Layout buildControls(QWidget* window)
     });
 }
 
+QColor inactiveBorderColour(const QPalette& system)
+{
+    // Qt's palette has no border colour of inactive windows. The field ground tinged with a
+    // touch of the selection colour stands in for it: the pale blue-white RGB(244, 249, 252)
+    // on the default light palette, a dark grey-blue on a dark one, where the light text of
+    // a dark theme reads as well as on its fields.
+    const QColor base = system.color(QPalette::Active, QPalette::Base);
+    const QColor tinge = system.color(QPalette::Active, QPalette::Highlight);
+    constexpr float share = 1.0F / 18;
+    return QColor::fromRgbF(base.redF() + (tinge.redF() - base.redF()) * share,
+                            base.greenF() + (tinge.greenF() - base.greenF()) * share,
+                            base.blueF() + (tinge.blueF() - base.blueF()) * share);
+}
+
 ui::Layout buildLayout(QWidget* window)
 {
     ui::Layout layout = buildControls(window);
     layout.widget("Frame2")->setToolTip(QString::fromUtf8(kFrame2Tooltip));
 
+    // The core-dimension frame is painted in the desktop's inactive-border colour, its
+    // captions in the text colour that goes with it.
     QWidget* frame4 = layout.widget("Frame4");
-    QPalette palette = frame4->palette();
-    palette.setColor(QPalette::Window, kInactiveBorder);
-    frame4->setPalette(palette);
     frame4->setAutoFillBackground(true);
+    ui::followPalette(frame4, [](QWidget* frame, const QPalette& system) {
+        QPalette palette = frame->palette();
+        palette.setColor(QPalette::Window, inactiveBorderColour(system));
+        palette.setColor(QPalette::WindowText, system.color(QPalette::Text));
+        frame->setPalette(palette);
+    });
 
     // Every field is named by the label over it; the results say so.
     ui::nameByLabels(layout, {
@@ -97,6 +114,8 @@ ui::Layout buildLayout(QWidget* window)
         {"Text1(23)", "Label3(12)"}, {"Text1(18)", "Label3(13)"},
     });
     ui::nameControl(layout, "CORETYPE", "磁心类型");
+    // The figure is named by what it shows, not by the caption of its frame.
+    ui::nameControl(layout, "fig", "尺寸示意图");
     ui::markResults(layout, {"Text1(20)", "Text1(21)", "Text1(24)", "Text1(23)", "Text1(18)"});
 
     for (int i = 0; i < kLabel3Count; ++i)

@@ -2,6 +2,8 @@
 // The drum-core window's controls as data: places in twips, captions, default texts,
 // keyboard order.
 
+#include <QColor>
+#include <QPalette>
 #include <QRect>
 
 #include "ui/layout_table.h"
@@ -22,6 +24,10 @@ constexpr int kLengthLabelIndex = 6;
 
 // Frames, fields, labels, options, buttons, the link label and the figure.
 ui::Layout buildLayout(QWidget* window);
+
+// The back colour of the core-dimension frame Frame4, the desktop's inactive-border colour,
+// for the desktop's palette.
+QColor inactiveBorderColour(const QPalette& system);
 
 // Tab key order of the window.
 void setTabOrder(const ui::Layout& layout);

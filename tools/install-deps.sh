@@ -9,6 +9,9 @@
 #   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
 #                                      window managers, Wayland compositor, accessibility bus,
 #                                      platform themes
+#   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
+#                                      mingw-w64, wine, Xvfb, zip, the source tools and
+#                                      what cross-building Qt's base needs
 #   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -19,6 +22,7 @@ packages=(
   qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
+  qt6-translations-l10n
   locales dpkg-dev file
 )
 for extra in "$@"; do
@@ -33,6 +37,9 @@ for extra in "$@"; do
         weston qt6-wayland
         at-spi2-core python3-pyatspi gir1.2-atspi-2.0
         qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+                        xvfb xauth zip unzip dpkg-dev xz-utils perl python3
+                        googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils) ;;
     debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac

@@ -9,6 +9,8 @@ build=${1:-build}
 deb=$(ls -t "$build"/magcalc_*.deb | head -n 1)
 echo "test-deb: built $deb"
 dpkg-deb --field "$deb" Depends
+depends=$(dpkg-deb --field "$deb" Depends)
+grep -q 'qt6-translations-l10n' <<<"$depends"
 dpkg-deb --contents "$deb" >"$deb.contents"
 grep -q './usr/lib/magcalc/DRCORE.JPG' "$deb.contents"
 

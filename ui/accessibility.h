@@ -1,7 +1,9 @@
 #pragma once
 // What a screen reader says about a window's controls: a field is named by the label that
 // stands beside or over it, and a field that the window computes says it holds a result.
-// Buttons and options are named by their captions already.
+// Buttons and options are named by their captions already; an editable combo box speaks its
+// own name (Qt's speaks its text instead), and drawings and lines, which mean nothing to a
+// listener, are not named after the frame they stand in.
 
 #include <initializer_list>
 
@@ -21,6 +23,10 @@ struct LabelFor {
 // (without a trailing colon), followed by its unit in brackets where a unit label stands
 // beside the field: "绕组平均匝长(cm)".
 void nameByLabels(const Layout& layout, std::initializer_list<LabelFor> pairs);
+
+// Makes the program's accessible descriptions of combo boxes, drawings and lines the ones in
+// use; called once at start-up, before any window exists.
+void installAccessibility();
 
 // Names a control that has no label of its own.
 void nameControl(const Layout& layout, const char* control, const char* name);

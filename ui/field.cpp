@@ -1,8 +1,12 @@
 #include "ui/field.h"
 
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
+
+#include "ui/value_table.h"
 
 namespace ui {
 
@@ -22,13 +26,24 @@ void Field::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     focusClick_ = event->reason() == Qt::MouseFocusReason;
-    selectAll();
+    // A menu that closes hands the focus back with PopupFocusReason; the field never lost it
+    // for the user, and a copy from the menu must leave the selection as it was.
+    if (event->reason() != Qt::PopupFocusReason)
+        selectAll();
 }
 
 void Field::focusOutEvent(QFocusEvent* event)
 {
     focusClick_ = false;
     QLineEdit::focusOutEvent(event);
+}
+
+void Field::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    addCopyAllValuesEntry(menu, this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 void Field::mousePressEvent(QMouseEvent* event)

@@ -5,7 +5,10 @@
 //   consumed; every other key edits the text as usual.
 // - Every focus arrival (Tab, mouse, programmatic) selects the whole text, so the next
 //   keystroke replaces it. QLineEdit does that by itself only for Tab; a click that brings
-//   the focus would otherwise place the caret and undo the selection.
+//   the focus would otherwise place the caret and undo the selection. The focus coming back
+//   from the field's own context menu is no arrival: the selection stays as it was.
+// - The context menu is the standard one with "复制全部数值" (the window's values as a table,
+//   ui/value_table.h) as its last entry.
 
 #include <QLineEdit>
 
@@ -23,6 +26,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -10,6 +10,7 @@
 
 #include "ui/field.h"
 #include "ui/shape.h"
+#include "ui/value_table.h"
 
 namespace ui {
 
@@ -52,6 +53,7 @@ static QWidget* makeWidget(const Row& row, QWidget* parent)
         c->setEditable(true);
         c->setCompleter(nullptr);
         c->setInsertPolicy(QComboBox::NoInsert);
+        addCopyAllValuesToContextMenu(c->lineEdit());
         if (!text.isEmpty())
             c->setEditText(text);
         return c;

@@ -22,7 +22,8 @@ enum class Kind {
     Label,    // QLabel
     Option,   // QRadioButton
     Button,   // QPushButton
-    Combo,    // editable QComboBox: no inline completion, typed texts never join the list
+    Combo,    // editable QComboBox: no inline completion, typed texts never join the list;
+              // its edit part's context menu ends in "复制全部数值" like a field's
     Picture,  // QLabel showing a pixmap stretched to its size
     Line,     // QFrame line from (left, top) to (left + width, top + height)
     Ellipse,  // ui::Shape drawings

@@ -3,6 +3,8 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -30,6 +32,26 @@ void tabStopOnChosenOption(const QList<QRadioButton*>& group)
             if (on)
                 moveTabStop(group);
         });
+}
+
+void onChosen(QRadioButton* option, std::function<void()> action)
+{
+    // A click that chooses the option reports toggled and then clicked. Which of the two runs
+    // the action is settled when the button goes down (a press of the mouse or the Space key,
+    // or click() itself): a click on the option already chosen runs it on clicked, since it
+    // toggles nothing.
+    auto chosenAtPress = std::make_shared<bool>(false);
+    QObject::connect(option, &QRadioButton::pressed, option,
+                     [option, chosenAtPress] { *chosenAtPress = option->isChecked(); });
+    QObject::connect(option, &QRadioButton::toggled, option, [action](bool on) {
+        if (on)
+            action();
+    });
+    QObject::connect(option, &QRadioButton::clicked, option,
+                     [chosenAtPress, action = std::move(action)] {
+                         if (*chosenAtPress)
+                             action();
+                     });
 }
 
 }  // namespace ui

@@ -4,6 +4,8 @@
 
 #include <QList>
 
+#include <functional>
+
 class QRadioButton;
 
 namespace ui {
@@ -12,5 +14,10 @@ namespace ui {
 // the stop only to an option that takes the focus, so a choice made by the program or by a
 // click elsewhere would leave it on another option.
 void tabStopOnChosenOption(const QList<QRadioButton*>& group);
+
+// Runs action whenever the option becomes the chosen one, however that happens (a click, the
+// Space or arrow keys, a screen reader's action, which checks it without a click), and on a
+// click on the option that is chosen already; once for each.
+void onChosen(QRadioButton* option, std::function<void()> action);
 
 }  // namespace ui

@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QIcon>
 #include <QFont>
+#include <QLibraryInfo>
+#include <QTranslator>
 
+#include "ui/accessibility.h"
 #include "ui/layout_table.h"
+#include "ui/value_table.h"
 
 namespace ui {
 
@@ -16,6 +20,11 @@ void setupToolWindow(QWidget* window, const char* objectName, const QString& cap
     window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowCloseButtonHint);
     window->setFixedSize(px(clientWidthTwips), px(clientHeightTwips));
+    // The places are fixed in pixels, so the face is too: a platform theme that sets the
+    // application's font (qt6ct does, after start-up) reaches the dialogs and menus, not the
+    // controls of these windows, whose captions would no longer fit their boxes.
+    window->setFont(programFont());
+    copyAllValuesAction(window);
 }
 
 static QString& programFolderOverride()
@@ -32,14 +41,51 @@ QString programFolder()
 
 void setProgramFolder(const QString& folder) { programFolderOverride() = folder; }
 
-void setupApplication(QApplication& app)
+QFont programFont()
 {
     // The layouts were drawn for a 9-point face at 96 dpi: 12 pixels high.
+    // On Windows, the Chinese faces every Windows has, so that captions are as wide there
+    // as on every other Windows machine.
     QFont font(QStringLiteral("Sans Serif"));
+#ifdef Q_OS_WIN
+    font.setFamilies({QStringLiteral("Microsoft YaHei"), QStringLiteral("SimSun"),
+                      QStringLiteral("MS Sans Serif"), QStringLiteral("WenQuanYi Micro Hei")});
+#else
     font.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
                       QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+#endif
     font.setPixelSize(12);
-    app.setFont(font);
+    return font;
+}
+
+static bool& chineseQtTexts()
+{
+    static bool loaded = false;
+    return loaded;
+}
+
+bool qtTextsInChinese() { return chineseQtTexts(); }
+
+void setupApplication(QApplication& app)
+{
+    app.setFont(programFont());
+    installAccessibility();
+
+    // The interface is Chinese in every locale, and so are Qt's own texts: 撤消(&U) … 全选 in a
+    // field's menu, 是(&Y) and 否(&N) in a question. Without the file they stay Qt's built-in
+    // English ones. Qt on Windows has no translations folder; the program carries the file
+    // in its resources there.
+    auto* translator = new QTranslator(&app);
+    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                  QStringLiteral(":/translations")}) {
+        if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)
+            && QCoreApplication::installTranslator(translator)) {
+            chineseQtTexts() = true;
+            break;
+        }
+    }
+    if (!chineseQtTexts())
+        delete translator;
 
     // The desktop entry the windows belong to, and the icon beside the program.
     app.setApplicationName(QStringLiteral("magcalc"));

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -13,13 +14,21 @@ class QApplication;
 
 namespace ui {
 
-// Names the window, captions it and fixes its client area (twips).
+// Names the window, captions it, fixes its client area (twips) and gives it the program's
+// font, which a platform theme's own font does not replace. The window takes Ctrl+Shift+C:
+// its values as a table on the clipboard (ui/value_table.h).
 void setupToolWindow(QWidget* window, const char* objectName, const QString& caption,
                      int clientWidthTwips, int clientHeightTwips);
 
-// Application-wide look: a font that holds the Chinese captions at the size the fixed
-// layouts were drawn for.
+// Application-wide set-up: the program's font, Qt's own texts (context menus, the buttons of
+// message boxes) in Chinese whatever the desktop's language, the desktop entry and the icon.
 void setupApplication(QApplication& app);
+
+// The face the fixed layouts were drawn for: 12 pixels high, with the Chinese captions.
+QFont programFont();
+
+// Whether Qt's own texts were found in Chinese (a missing file leaves them in English).
+bool qtTextsInChinese();
 
 // The folder the program reads its pictures from: the folder of the executable, without a
 // trailing separator. Tests point it at a folder of their own.

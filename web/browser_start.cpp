@@ -16,11 +16,14 @@
 
 #include "web/site.h"
 
+#if MAGCALC_WEBENGINE
 // Exported by QtGui (declared in its private qopenglcontext_p.h). Qt WebEngine's own start-up
 // hook, which runs only when a program links it, creates this context while the QApplication
 // is being made; the browser module is loaded later, so the program creates it just before.
+// A Qt without OpenGL (the Windows build's) declares no such context and has no web engine.
 QOpenGLContext* qt_gl_global_share_context();
 void qt_gl_set_global_share_context(QOpenGLContext* context);
+#endif
 
 namespace web {
 

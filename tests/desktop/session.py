@@ -4,7 +4,8 @@
 As a command: starts what the options ask for, runs the command inside it and ends everything
 again, whatever happens; the exit code is the command's.
 
-    session.py [--x11] [--wm openbox|xfwm4] [--wayland] [--atspi] [--env NAME=VALUE]... -- CMD...
+    session.py [--x11] [--wm openbox|xfwm4] [--wayland] [--atspi]
+               [--qt6ct-colors SCHEME] [--qt6ct-font FONT] [--env NAME=VALUE]... -- CMD...
 
 As a module: `with Session(x11=True, wm="openbox", atspi=True) as s:` gives `s.env`, the
 environment for a program on that desktop, and `s.run(...)` / `s.start(...)` to start one.
@@ -12,7 +13,10 @@ environment for a program on that desktop, and `s.run(...)` / `s.start(...)` to 
 --x11 starts Xvfb on a display it picks itself; --wm a window manager on it. --wayland starts
 weston's headless compositor on a private socket (and runtime folder); Qt then uses the wayland
 platform. --atspi starts the accessibility bus and turns accessibility on, so Qt programs expose
-their widgets to it. xfwm4 and the accessibility bus need a session bus: the whole session then
+their widgets to it. --qt6ct-colors (a scheme of /usr/share/qt6ct/colors, e.g. darker) and
+--qt6ct-font (a QFont string, e.g. "DejaVu Serif,12") write a qt6ct configuration into the
+session's own configuration folder and make qt6ct the platform theme. xfwm4 and the
+accessibility bus need a session bus: the whole session then
 runs inside dbus-run-session, which this module starts by running itself again under it.
 """
 
@@ -55,10 +59,12 @@ def _stop(process, grace=5.0):
 
 
 class Session:
-    def __init__(self, x11=False, wm=None, wayland=False, atspi=False, env=None):
+    def __init__(self, x11=False, wm=None, wayland=False, atspi=False, env=None,
+                 qt6ct_colors=None, qt6ct_font=None):
         if wm and not x11:
             x11 = True
         self.x11, self.wm, self.wayland, self.atspi = x11, wm, wayland, atspi
+        self.qt6ct_colors, self.qt6ct_font = qt6ct_colors, qt6ct_font
         self.extra_env = dict(env or {})
         self.env = dict(os.environ)
         self._servers = []
@@ -149,6 +155,24 @@ class Session:
         self.env["QT_ACCESSIBILITY"] = "1"
         self.env["NO_AT_BRIDGE"] = "0"
 
+    def _write_qt6ct(self):
+        folder = os.path.join(self.env["XDG_CONFIG_HOME"], "qt6ct")
+        os.makedirs(folder, exist_ok=True)
+        lines = ["[Appearance]", "style=Fusion", "standard_dialogs=default"]
+        if self.qt6ct_colors:
+            scheme = f"/usr/share/qt6ct/colors/{self.qt6ct_colors}.conf"
+            if not os.path.exists(scheme):
+                raise RuntimeError(f"no qt6ct colour scheme {scheme}")
+            lines += ["custom_palette=true", f"color_scheme_path={scheme}"]
+        else:
+            lines += ["custom_palette=false"]
+        if self.qt6ct_font:
+            # QSettings writes a QFont string with commas in quotes.
+            lines += ["", "[Fonts]", f'general="{self.qt6ct_font}"', f'fixed="{self.qt6ct_font}"']
+        with open(os.path.join(folder, "qt6ct.conf"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+        self.env["QT_QPA_PLATFORMTHEME"] = "qt6ct"
+
     def __enter__(self):
         try:
             # Settings of the user's desktop must not leak into the test.
@@ -156,6 +180,8 @@ class Session:
                          "QT_SCALE_FACTOR", "QT_FONT_DPI"):
                 self.env.pop(name, None)
             self.env["XDG_CONFIG_HOME"] = self._folder("magcalc-config-")
+            if self.qt6ct_colors or self.qt6ct_font:
+                self._write_qt6ct()
             if self.x11:
                 self._start_x11()
                 if self.wm:
@@ -216,6 +242,8 @@ def main(argv):
     parser.add_argument("--wm", choices=["openbox", "xfwm4"])
     parser.add_argument("--wayland", action="store_true")
     parser.add_argument("--atspi", action="store_true")
+    parser.add_argument("--qt6ct-colors", metavar="SCHEME")
+    parser.add_argument("--qt6ct-font", metavar="FONT")
     parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args(argv)
@@ -225,7 +253,7 @@ def main(argv):
     ensure_session_bus([os.path.abspath(__file__)] + argv, args.wm, args.atspi)
     extra = dict(item.split("=", 1) for item in args.env)
     with Session(x11=args.x11, wm=args.wm, wayland=args.wayland, atspi=args.atspi,
-                 env=extra) as s:
+                 env=extra, qt6ct_colors=args.qt6ct_colors, qt6ct_font=args.qt6ct_font) as s:
         return s.run(command)
 
 

@@ -11,6 +11,8 @@
 #include <QUrl>
 
 #include "tests/drumcore/drumcore_fixture.h"
+#include "ui/colours.h"
+#include "web/site_link.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
 #include "web/web_panel.h"
@@ -73,7 +75,10 @@ TEST_F(DrumCoreTest, LinkLabelOpensTheHomePage)
     QLabel* link = find<QLabel>(window_, "Label1");
     EXPECT_EQ(link->text(), QString::fromUtf8("更多工具请登录网站 ") + web::SiteDisplayAddress());
     EXPECT_EQ(link->parentWidget()->objectName(), QStringLiteral("Frame2"));
-    EXPECT_EQ(link->palette().color(QPalette::WindowText), link->palette().color(QPalette::Highlight));
+    // The highlight colour, or a shade of it that reads on the window colour.
+    EXPECT_EQ(link->palette().color(QPalette::WindowText), web::linkColour(QApplication::palette()));
+    EXPECT_GE(ui::contrastRatio(link->palette().color(QPalette::WindowText),
+                                link->palette().color(QPalette::Window)), 4.5);
     OpenedAddresses opened;
     click(link);
     ASSERT_EQ(opened.urls.size(), 1);

@@ -3,6 +3,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QList>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -49,6 +50,32 @@ INSTANTIATE_TEST_SUITE_P(Files, PictureTest,
                                      ch = '_';
                              return name;
                          });
+
+// The icon file the Windows executable carries: every size a desktop asks for, each the
+// picture of magcalc.png (not a blank) at that size.
+TEST(IconFileTest, HoldsEverySizeOfTheIcon)
+{
+    QImageReader reader(QStringLiteral(MAGCALC_PICTURE_FOLDER "/magcalc.ico"), "ico");
+    ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+    const QList<int> wanted{16, 24, 32, 48, 64, 256};
+    ASSERT_EQ(reader.imageCount(), int(wanted.size()));
+    const QImage big(QStringLiteral(MAGCALC_PICTURE_FOLDER "/magcalc.png"));
+    ASSERT_FALSE(big.isNull());
+    for (int i = 0; i < wanted.size(); ++i) {
+        ASSERT_TRUE(reader.jumpToImage(i));
+        const QImage image = reader.read();
+        ASSERT_FALSE(image.isNull()) << "entry " << i;
+        EXPECT_EQ(image.size(), QSize(wanted[i], wanted[i]));
+        // The middle and a corner match the big picture there: the emblem and the
+        // transparent surround, not an empty square.
+        const QImage expected = big.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        for (QPoint at : {QPoint(image.width() / 2, image.height() / 2), QPoint(0, 0)}) {
+            const QColor got = image.pixelColor(at), want = expected.pixelColor(at);
+            EXPECT_NEAR(got.alpha(), want.alpha(), 8) << "size " << wanted[i];
+            EXPECT_NEAR(got.red(), want.red(), 8) << "size " << wanted[i];
+        }
+    }
+}
 
 TEST(FigureTest, FiguresAreDrawingsOnWhite)
 {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "tests/drumcore/drumcore_fixture.h"
+#include "drumcore/drumcore_layout.h"
 
 using namespace testing_support;
 
@@ -48,9 +49,16 @@ TEST_F(DrumCoreTest, CaptionsAndTooltip)
     EXPECT_EQ(find<QRadioButton>(window_, "Option2")->text(), qs("INDUCTANCE"));
     EXPECT_EQ(widget("Frame2")->toolTip(),
               qs("使用时。每输入一个参数后直接回车就可以进入下一个参数的输入。"));
-    // The core-dimension frame on the system's inactive-border colour.
+    // The core-dimension frame on the desktop's inactive-border colour: on the default light
+    // palette the pale blue-white of RGB(244, 247, 252), with the palette's text colour.
     EXPECT_TRUE(widget("Frame4")->autoFillBackground());
-    EXPECT_EQ(widget("Frame4")->palette().color(QPalette::Window), QColor(244, 247, 252));
+    const QColor ground = widget("Frame4")->palette().color(QPalette::Window);
+    EXPECT_EQ(ground, drumcore::inactiveBorderColour(QApplication::palette()));
+    EXPECT_NEAR(ground.red(), 244, 2);
+    EXPECT_NEAR(ground.green(), 247, 2);
+    EXPECT_NEAR(ground.blue(), 252, 2);
+    EXPECT_EQ(widget("Frame4")->palette().color(QPalette::WindowText),
+              QApplication::palette().color(QPalette::Text));
     // The labels over the fields.
     const std::map<int, const char*> over = {
         {0, "规格型号"}, {1, "外径A"}, {2, "中柱B"}, {3, "C"}, {4, "长D"}, {5, "E"},

@@ -3,11 +3,11 @@
 // writes and reads a decimal comma.
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include "tests/support/environment_locale.h"
 
 int main(int argc, char** argv)
 {
-    std::setlocale(LC_ALL, "");
+    testing_support::useEnvironmentLocale();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

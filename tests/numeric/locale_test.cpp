@@ -20,13 +20,19 @@ std::string EnvironmentLocale()
     return {};
 }
 
+// The comma-decimal runs' locale by its Linux and its Windows name.
+bool IsCommaLocaleName(const std::string& name)
+{
+    return name.rfind("de_DE", 0) == 0 || name.rfind("German_Germany", 0) == 0;
+}
+
 TEST(LocaleInForce, CommaLocaleWritesCommaInPrintf)
 {
     const std::string wanted = EnvironmentLocale();
-    if (wanted.rfind("de_DE", 0) != 0)
+    if (!IsCommaLocaleName(wanted))
         GTEST_SKIP() << "not the comma-decimal run";
     const char* current = std::setlocale(LC_NUMERIC, nullptr);
-    if (!current || std::string(current).rfind("de_DE", 0) != 0)
+    if (!current || !IsCommaLocaleName(current))
         GTEST_SKIP() << "locale " << wanted << " is not installed";
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%.1f", 1.5);

@@ -1,17 +1,25 @@
-// A screen reader walks each window: every field is named by its label (and its unit), result fields say
-// they hold results, buttons and options are named by their captions.
+// A screen reader walks each window: every field and combo box is named by its label (and its
+// unit), result fields say they hold results, buttons and options are named by their captions,
+// drawings and lines are not named; the selector works through the accessible action.
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
 #include "ui/accessibility.h"
+#include "ui/option_group.h"
+#include "ui/shape.h"
 
 using testing_support::find;
 
@@ -36,9 +44,7 @@ void expectNames(QWidget* window, std::initializer_list<Expected> table)
         QWidget* w = find<QWidget>(window, QString::fromUtf8(e.control));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->accessibleName().toStdString(), e.name);
-        // A combo speaks its text here and points to its label by a relation instead.
-        if (!qobject_cast<QComboBox*>(w))
-            EXPECT_EQ(spokenName(w).toStdString(), e.name);
+        EXPECT_EQ(spokenName(w).toStdString(), e.name);
         EXPECT_EQ(w->accessibleDescription().toStdString(),
                   e.result ? ui::resultDescription() : "");
     }
@@ -147,7 +153,7 @@ TEST_F(AccessibilityTest, ConductorFieldsAreNamedByTheirLabels)
         {"TxtAwg", "AWG", false},
         {"TxtI", "允许电流A", false},
         {"TxtJ", "电流密度A/mm2", false},
-        {"TxtRac", "Rac/Rdc", true},
+        {"TxtRac", "交直流电阻比Rac/Rdc", true},
         {"TxtR", "Rac", true},
         {"TxtF", "频率KHz", false},
         {"TxtHfT", "趋表深度mm", false},
@@ -164,6 +170,171 @@ TEST_F(AccessibilityTest, ConductorFieldsAreNamedByTheirLabels)
     expectEveryFieldNamed(form3);
     expectButtonsSpeakCaptions(form3);
 
+}
+
+// An editable combo box speaks its name, not its text (which is its value); its edit part,
+// where the focus lands, is named with it.
+TEST_F(AccessibilityTest, CombosSpeakTheirNamesAndTheirTextsAsValues)
+{
+    struct Combo {
+        QWidget* window;
+        const char* name;
+        const char* spoken;
+        const char* value;
+    };
+    for (const Combo& c : {Combo{main_.showDrumCoreWindow(), "CORETYPE", "磁心类型", "DR CORE"},
+                           Combo{main_.showConductorWindow(), "CmbWire", "线材", "铜线"}}) {
+        SCOPED_TRACE(c.name);
+        auto* combo = find<QComboBox>(c.window, QString::fromLatin1(c.name));
+        ASSERT_NE(combo, nullptr);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(combo);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::ComboBox);
+        EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), c.spoken);
+        EXPECT_EQ(iface->text(QAccessible::Value).toStdString(), c.value);
+        EXPECT_EQ(spokenName(combo->lineEdit()).toStdString(), c.spoken);
+        // Its children are the list and the edit part, and its action opens the list.
+        ASSERT_EQ(iface->childCount(), 2);
+        EXPECT_EQ(iface->child(1)->object(), combo->lineEdit());
+        EXPECT_EQ(iface->indexOfChild(iface->child(1)), 1);
+        testing_support::showAndWait(c.window);
+        iface->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        EXPECT_TRUE(QTest::qWaitFor([combo] { return combo->view()->isVisible(); }));
+        EXPECT_TRUE(iface->state().expanded);
+        combo->hidePopup();
+    }
+}
+
+// Drawings and lines mean nothing to a listener: they are not named after the frame they
+// stand in, nor labelled by it.
+TEST_F(AccessibilityTest, DrawingsAndLinesAreNotNamed)
+{
+    int decorations = 0;
+    for (QWidget* window : {static_cast<QWidget*>(&main_), static_cast<QWidget*>(main_.showDrumCoreWindow()),
+                            static_cast<QWidget*>(main_.showConductorWindow())}) {
+        for (QFrame* frame : window->findChildren<QFrame*>()) {
+            const bool line = frame->metaObject() == &QFrame::staticMetaObject
+                && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine);
+            if (!line && !qobject_cast<ui::Shape*>(frame))
+                continue;
+            SCOPED_TRACE(frame->objectName().toStdString());
+            ++decorations;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(frame);
+            ASSERT_NE(iface, nullptr);
+            EXPECT_EQ(iface->text(QAccessible::Name).toStdString(), "");
+            EXPECT_TRUE(iface->relations(QAccessible::Label).isEmpty());
+            EXPECT_EQ(iface->role(), line ? QAccessible::Separator : QAccessible::Whitespace);
+        }
+    }
+    // Form1's line, Form2's line, Form3's eleven drawings.
+    EXPECT_EQ(decorations, 13);
+}
+
+// The selector's action runs however an option is chosen: here through the accessible action
+// a screen reader calls, which checks the option without a click.
+TEST_F(AccessibilityTest, SelectorOpensWindowsThroughTheAccessibleAction)
+{
+    auto toggle = [this](const char* option) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(
+            find<QRadioButton>(&main_, QString::fromLatin1(option)));
+        ASSERT_NE(iface, nullptr);
+        ASSERT_NE(iface->actionInterface(), nullptr);
+        const QStringList actions = iface->actionInterface()->actionNames();
+        ASSERT_FALSE(actions.isEmpty());
+        iface->actionInterface()->doAction(actions.first());
+        QApplication::processEvents();
+    };
+    auto shown = [](const char* window) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String(window) && w->isVisible())
+                return true;
+        return false;
+    };
+    toggle("Option2(1)");
+    EXPECT_TRUE(shown("Form2"));
+    EXPECT_FALSE(shown("Form3"));
+    toggle("Option2(2)");
+    EXPECT_TRUE(shown("Form3"));
+    toggle("Option2(3)");
+    EXPECT_TRUE(find<QWidget>(&main_, QStringLiteral("Frame3"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(&main_, QStringLiteral("Frame1"))->isVisible());
+}
+
+// The other option groups work through the accessible action as well: the conversion options
+// of the conductor window show their frames, the winding options of the main window compute.
+TEST_F(AccessibilityTest, OtherOptionsActThroughTheAccessibleAction)
+{
+    auto toggle = [](QWidget* window, const char* option) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(
+            find<QRadioButton>(window, QString::fromLatin1(option)));
+        ASSERT_NE(iface, nullptr);
+        iface->actionInterface()->doAction(iface->actionInterface()->actionNames().first());
+        QApplication::processEvents();
+    };
+    QWidget* form3 = main_.showConductorWindow();
+    testing_support::showAndWait(form3);
+    toggle(form3, "Option2");
+    EXPECT_TRUE(find<QWidget>(form3, QStringLiteral("Frame3"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(form3, QStringLiteral("Frame2"))->isVisible());
+    toggle(form3, "Option1");
+    EXPECT_TRUE(find<QWidget>(form3, QStringLiteral("Frame2"))->isVisible());
+    EXPECT_FALSE(find<QWidget>(form3, QStringLiteral("Frame3"))->isVisible());
+
+    auto* ls = find<QLineEdit>(&main_, QStringLiteral("LS"));
+    auto* banner = find<QLineEdit>(&main_, QStringLiteral("Text3"));
+    toggle(&main_, "Option1(0)");
+    const QString ordinary = ls->text();
+    EXPECT_FALSE(ordinary.isEmpty());
+    toggle(&main_, "Option1(1)");
+    EXPECT_NE(ls->text(), ordinary);
+    EXPECT_EQ(banner->text(), QStringLiteral("Ls:") + ls->text() + QStringLiteral("uH"));
+}
+
+// One run of the action for each way of choosing, and for a click on the chosen option.
+TEST(OptionChosen, RunsOnceForEveryWayOfChoosing)
+{
+    QWidget window;
+    auto* first = new QRadioButton(QStringLiteral("A"), &window);
+    auto* second = new QRadioButton(QStringLiteral("B"), &window);
+    second->move(0, 30);
+    int firstRuns = 0, secondRuns = 0;
+    ui::onChosen(first, [&firstRuns] { ++firstRuns; });
+    ui::onChosen(second, [&secondRuns] { ++secondRuns; });
+    testing_support::showAndWait(&window);
+
+    struct Step {
+        const char* how;
+        std::function<void()> act;
+        int first, second;  // runs so far
+    };
+    const Step steps[] = {
+        {"a click chooses the first", [&] { testing_support::click(first); }, 1, 0},
+        {"a click on the chosen one", [&] { testing_support::click(first); }, 2, 0},
+        {"the arrow key chooses the second",
+         [&] { testing_support::pressKey(first, Qt::Key_Down); }, 2, 1},
+        {"Space on the chosen one", [&] { testing_support::pressKey(second, Qt::Key_Space); }, 2, 2},
+        {"the program chooses the first", [&] { first->setChecked(true); }, 3, 2},
+        {"click() on the second", [&] { second->click(); }, 3, 3},
+        {"a press that leaves the button before its release",
+         [&] {
+             QTest::mousePress(first, Qt::LeftButton, {}, first->rect().center());
+             QTest::mouseMove(first, QPoint(-50, -50));
+             QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(-50, -50));
+         },
+         3, 3},
+        {"the accessible action chooses the first",
+         [&] {
+             QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(first);
+             iface->actionInterface()->doAction(iface->actionInterface()->actionNames().first());
+         },
+         4, 3},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        QApplication::processEvents();
+        EXPECT_EQ(firstRuns, step.first) << step.how;
+        EXPECT_EQ(secondRuns, step.second) << step.how;
+    }
 }
 
 }  // namespace

@@ -1,28 +1,25 @@
-// Every window at the scale factor the test runs under (QT_SCALE_FACTOR 1 and 2): the places
-// in device-independent pixels are those of the layout tables, the window's picture has
-// the scale's resolution, and no caption is wider than its control.
+// Every window at the scale the test runs under (QT_SCALE_FACTOR 1 to 2, QT_FONT_DPI 120 and
+// 144): the places in device-independent pixels are those of the layout tables, the window's
+// picture has the scale's resolution, and no caption is wider than its control.
 
-#include <QAbstractButton>
-#include <QGroupBox>
-#include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
-#include <QStyle>
-#include <QStyleOptionButton>
 
 #include <gtest/gtest.h>
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
 
+using testing_support::expectCaptionsWhole;
 using testing_support::find;
 
 namespace {
 
 double expectedScale()
 {
+    // A font resolution set for the desktop scales like a factor of its own (dpi / 96).
     const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
-    return factor.isEmpty() ? 1.0 : factor.toDouble();
+    const QByteArray dpi = qgetenv("QT_FONT_DPI");
+    return (factor.isEmpty() ? 1.0 : factor.toDouble()) * (dpi.isEmpty() ? 1.0 : dpi.toDouble() / 96);
 }
 
 struct Place {
@@ -43,36 +40,6 @@ void expectWindow(QWidget* window, QSize client, std::initializer_list<Place> pl
         QWidget* w = find<QWidget>(window, QString::fromUtf8(p.control));
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->geometry(), p.rect);
-    }
-}
-
-// A caption fits when its text, at the control's font, is no wider than the room the
-// control gives it.
-void expectCaptionsWhole(QWidget* window)
-{
-    for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (label->text().isEmpty() || !label->isVisibleTo(window) || label->wordWrap())
-            continue;
-        const int width = label->fontMetrics().horizontalAdvance(label->text());
-        EXPECT_LE(width, label->contentsRect().width())
-            << window->objectName().toStdString() << " " << label->objectName().toStdString()
-            << " \"" << label->text().toStdString() << "\"";
-    }
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
-        if (button->text().isEmpty() || !button->isVisibleTo(window))
-            continue;
-        // Room for the text: what the style leaves beside the indicator or inside the bevel.
-        QStyleOptionButton option;
-        option.initFrom(button);
-        option.text = button->text();
-        const bool push = qobject_cast<QPushButton*>(button) != nullptr;
-        const QRect room = button->style()->subElementRect(
-            push ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents, &option,
-            button);
-        const int width = button->fontMetrics().horizontalAdvance(button->text());
-        EXPECT_LE(width, room.width())
-            << window->objectName().toStdString() << " " << button->objectName().toStdString()
-            << " \"" << button->text().toStdString() << "\"";
     }
 }
 

@@ -1,7 +1,13 @@
 #include "tests/support/gui_helpers.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -79,6 +85,42 @@ void chooseComboItem(QComboBox* combo, int index)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QApplication::processEvents();
     EXPECT_EQ(combo->currentIndex(), index);
+}
+
+// A caption fits when its text, at the control's font, is no wider than the room the
+// control gives it.
+void expectCaptionsWhole(QWidget* window)
+{
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || !label->isVisibleTo(window) || label->wordWrap())
+            continue;
+        const int width = label->fontMetrics().horizontalAdvance(label->text());
+        EXPECT_LE(width, label->contentsRect().width())
+            << window->objectName().toStdString() << " " << label->objectName().toStdString()
+            << " \"" << label->text().toStdString() << "\"";
+    }
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->text().isEmpty() || !button->isVisibleTo(window))
+            continue;
+        // Room for the text: what the style leaves beside the indicator or inside the bevel.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const bool push = qobject_cast<QPushButton*>(button) != nullptr;
+        const QRect room = button->style()->subElementRect(
+            push ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents, &option,
+            button);
+        const int width = button->fontMetrics().horizontalAdvance(button->text());
+        EXPECT_LE(width, room.width())
+            << window->objectName().toStdString() << " " << button->objectName().toStdString()
+            << " \"" << button->text().toStdString() << "\"";
+    }
+    for (QGroupBox* frame : window->findChildren<QGroupBox*>()) {
+        if (frame->title().isEmpty() || !frame->isVisibleTo(window))
+            continue;
+        EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width())
+            << window->objectName().toStdString() << " " << frame->objectName().toStdString();
+    }
 }
 
 }  // namespace testing_support

@@ -39,4 +39,8 @@ void showAndWait(QWidget* window);
 // Picks a list entry of a combo box as a user does: opens nothing, selects the row.
 void chooseComboItem(QComboBox* combo, int index);
 
+// Every visible caption of the window (labels, options, buttons, frame titles) fits the room
+// its control gives it, at the font the control draws with.
+void expectCaptionsWhole(QWidget* window);
+
 }  // namespace testing_support

@@ -5,14 +5,16 @@
 
 #include <cstdlib>
 
+#include "tests/support/environment_locale.h"
 #include "ui/tool_window.h"
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    testing_support::useEnvironmentLocale();
     ui::setupApplication(app);
     return RUN_ALL_TESTS();
 }

@@ -207,8 +207,8 @@ TEST(ProgramEnd, ClosingTheMainWindowWithPagesOpenEndsWithCodeZeroAndAsksNothing
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool child = argc > 1 && !std::strcmp(argv[1], "--run-program");
     if (!child)
         ::testing::InitGoogleTest(&argc, argv);

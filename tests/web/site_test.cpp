@@ -12,6 +12,7 @@
 #include "tests/support/gui_helpers.h"
 #include "tests/web/offscreen_messages.h"
 #include "tests/web/opened_addresses.h"
+#include "ui/colours.h"
 #include "web/browser_start.h"
 #include "web/site.h"
 #include "web/site_link.h"
@@ -99,7 +100,14 @@ TEST(SiteLinkLabel, ReadsAsALinkAndOpensTheHomePage)
     testing_support::showAndWait(&window);
 
     EXPECT_EQ(label->text(), QString::fromUtf8("更多工具请登录网站 ") + kDisplay);
-    EXPECT_EQ(label->palette().color(QPalette::WindowText), window.palette().color(QPalette::Highlight));
+    // The highlight colour where it reads on the window colour; else the nearest shade of its
+    // hue that does (the default light palette's blue has only 3.7 : 1 on white).
+    const QColor highlight = window.palette().color(QPalette::Highlight);
+    const QColor text = label->palette().color(QPalette::WindowText);
+    EXPECT_GE(ui::contrastRatio(text, window.palette().color(QPalette::Base)), 4.5);
+    EXPECT_LT(ui::contrastRatio(text, window.palette().color(QPalette::Base)), 4.7);
+    EXPECT_NEAR(text.hslHueF(), highlight.hslHueF(), 0.01);
+    EXPECT_LT(text.lightness(), highlight.lightness());
     EXPECT_EQ(label->palette().color(QPalette::Window), window.palette().color(QPalette::Base));
     EXPECT_TRUE(label->autoFillBackground());
     EXPECT_EQ(label->pos(), QPoint(0, 20));

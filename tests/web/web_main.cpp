@@ -5,18 +5,20 @@
 
 #include <cstdlib>
 
+#include "tests/support/environment_locale.h"
 #include "tests/web/offscreen_messages.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     webtest::quietOffscreenGpuProbe();
     web::beforeApplication();
     QApplication app(argc, argv);
+    testing_support::useEnvironmentLocale();
     ui::setupApplication(app);
     return RUN_ALL_TESTS();
 }

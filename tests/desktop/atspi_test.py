@@ -1,0 +1,292 @@
+#!/usr/bin/python3
+"""What a screen reader receives from the program over the accessibility bus (AT-SPI).
+
+Runs inside `session.py --x11 --wm openbox --atspi`; starts the program (MAGCALC_PROGRAM) and
+checks, as a screen reader sees them:
+- every field and combo box of the three windows is named as it should be (a combo box by what
+  it is, not by its text; its edit part too), outside the web panels;
+- no drawing or line carries the caption of the frame it stands in;
+- the selector opens the drum-core and conductor windows through AT-SPI's action, which checks
+  an option without a click;
+- the Tab key, pressed as a user does (xdotool), moves the focus from control to control, each
+  focus event naming the control it lands on.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
+from session import wait_for  # noqa: E402
+
+PROGRAM = os.environ["MAGCALC_PROGRAM"]
+TIMEOUT = 60.0  # generous: a loaded two-core machine starts Qt and its bridge slowly
+
+MAIN, DRUM_CORE, CONDUCTOR = "变压器漏感估算", "工字电感", "高频导线趋肤效应"
+
+# The names of every field and combo box of a window (the combo boxes' edit parts included).
+FIELD_NAMES = {
+    MAIN: [
+        "计算结果显示", "初级绕组匝数(Ts)", "绕组平均匝长(cm)", "初次级绕组绝缘总层数(L)",
+        "绕组绝缘胶纸厚度(cm)", "初次级绕组绝缘总厚度(cm)", "绕组总厚度(cm)", "绕组绕线宽度(cm)",
+        "漏感Ls(uH)", "磁心截面积Ae(mm2)", "磁心磁路长度Le(mm)", "电感量L(uH)", "匝数(Ts)",
+        "有效导磁率Ue", "气隙长度gap(mm)",
+    ],
+    DRUM_CORE: [
+        "规格型号", "外径A", "中柱B", "C", "长D", "E", "幅宽F", "磁导率Ue", "电感量 (uH)", "圈数",
+        "最大线径(mm)", "铜重(g)", "DCR-max. (Ω)", "AL (nH/N2)", "磁心类型",
+    ],
+    CONDUCTOR: [
+        "线径mm ф", "截面积S(mm2)", "线材", "导体电阻Ω.M", "长度L(M)", "重量We(g)", "电阻R(Ω)",
+        "AWG", "允许电流A", "电流密度A/mm2", "交直流电阻比Rac/Rdc", "Rac", "频率KHz",
+        "趋表深度mm", "最大线径及厚度", "单支线径mm ф", "股数 P", "截面积S(mm2)", "长度L(M)",
+        "重量We(g)", "电阻R(Ω)", "铜皮厚度(mm)", "铜皮宽度(mm)", "截面积S(mm2)", "长度L(M)",
+        "重量We(g)", "电阻R(Ω)",
+    ],
+}
+COMBOS = {DRUM_CORE: ("磁心类型", "DR CORE"), CONDUCTOR: ("线材", "铜线")}
+
+# Where the focus is when each window opens, and where each Tab press lands from there, up to
+# the web panel.
+TAB_STARTS = {MAIN: "初级绕组匝数(Ts)", DRUM_CORE: "磁心类型", CONDUCTOR: "最大线径及厚度"}
+TAB_WALKS = {
+    MAIN: [
+        "绕组平均匝长(cm)", "初次级绕组绝缘总厚度(cm)", "绕组总厚度(cm)", "漏感Ls(uH)",
+        "绕组绕线宽度(cm)", "初次级普通绕法", "初次级绕组绝缘总层数(L)", "绕组绝缘胶纸厚度(cm)",
+        "计算结果显示", "漏感Ls",
+    ],
+    DRUM_CORE: [
+        "CORE", "算U值", "电感量 (uH)", "磁导率Ue", "幅宽F", "E", "长D", "C", "中柱B", "外径A",
+        "规格型号", "AL (nH/N2)", "铜重(g)", "DCR-max. (Ω)", "最大线径(mm)", "圈数", "算AL和匝数",
+    ],
+    CONDUCTOR: [
+        "趋表深度mm", "频率KHz", "交直流电阻比Rac/Rdc", "Rac", "电流密度A/mm2", "允许电流A", "AWG",
+        "电阻R(Ω)", "重量We(g)", "长度L(M)", "线材", "导体电阻Ω.M", "截面积S(mm2)", "线径mm ф",
+    ],
+}
+
+FIELD_ROLES = {"text", "entry", "password text", "spin button"}
+DRAWING_ROLES = {"image", "separator", "frame", "filler", "unknown"}
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL:", message, flush=True)
+    return condition
+
+
+def pump(seconds=0.0):
+    """Lets GLib deliver the bus's events for a while."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= end:
+            return
+        time.sleep(0.01)
+
+
+def children(obj):
+    try:
+        return [obj.get_child_at_index(i) for i in range(obj.get_child_count())]
+    except GLib.Error:
+        return []
+
+
+def is_panel(obj):
+    # The web panel is a plain, unnamed container with its page or its link inside (the
+    # drawings are unnamed fillers too, but empty).
+    return obj.get_role_name() == "filler" and not obj.get_name() and obj.get_child_count() > 0
+
+
+def walk(obj, skip_panels=True):
+    """The object and everything below it, leaving out the web panels."""
+    for child in children(obj):
+        if skip_panels and is_panel(child):
+            continue
+        yield child
+        yield from walk(child, skip_panels)
+
+
+def application(pid):
+    desktop = Atspi.get_desktop(0)
+    for app in children(desktop):
+        try:
+            if app.get_process_id() == pid:
+                return app
+        except GLib.Error:
+            pass
+    return None
+
+
+def window(app, caption):
+    for w in children(app):
+        try:
+            if w.get_name() == caption and w.get_state_set().contains(Atspi.StateType.SHOWING):
+                return w
+        except GLib.Error:
+            pass
+    return None
+
+
+def wait_window(app, caption):
+    return wait_for(lambda: window(app, caption), timeout=TIMEOUT, what=f"the window {caption}")
+
+
+def find(root, role, name):
+    for obj in walk(root):
+        if obj.get_role_name() == role and obj.get_name() == name:
+            return obj
+    return None
+
+
+def check_names(win, caption):
+    fields = [o for o in walk(win) if o.get_role_name() in FIELD_ROLES]
+    names = sorted(o.get_name() for o in fields)
+    check(all(names), f"{caption}: a field without a name")
+    expected = sorted(FIELD_NAMES[caption])
+    check(names == expected, f"{caption}: field names {names} instead of {expected}")
+    if caption in COMBOS:
+        name, value = COMBOS[caption]
+        combos = [o for o in walk(win) if o.get_role_name() == "combo box"]
+        check(len(combos) == 1, f"{caption}: {len(combos)} combo boxes")
+        for combo in combos:
+            check(combo.get_name() == name,
+                  f"{caption}: the combo box is named {combo.get_name()!r}, not {name!r}")
+            edits = [o for o in children(combo) if o.get_role_name() in FIELD_ROLES]
+            check([e.get_name() for e in edits] == [name],
+                  f"{caption}: the combo box's edit part is named {[e.get_name() for e in edits]}")
+            texts = [Atspi.Text.get_text(e, 0, -1) for e in edits]
+            check(texts == [value], f"{caption}: the combo box's text {texts}, not {value!r}")
+
+
+def check_drawings(win, caption):
+    # A frame's caption belongs to the frame alone: nothing inside it that has no caption of
+    # its own (a drawing, a line, a picture) is named after it. Lines say nothing at all.
+    for frame in walk(win):
+        if frame.get_role_name() != "panel" or not frame.get_name():
+            continue
+        for obj in walk(frame):
+            role, name = obj.get_role_name(), obj.get_name()
+            if role in DRAWING_ROLES:
+                check(name != frame.get_name(),
+                      f"{caption}: a {role} inside '{frame.get_name()}' is named after it")
+            if role in ("separator", "filler"):
+                check(name == "", f"{caption}: a line or drawing named {name!r}")
+
+
+def choose(win, caption):
+    option = find(win, "radio button", caption)
+    if not check(option is not None, f"no selector option {caption}"):
+        return
+    if not check(Atspi.Action.get_n_actions(option) > 0, f"the option {caption} has no action"):
+        return
+    Atspi.Action.do_action(option, 0)
+
+
+class FocusEvents:
+    def __init__(self):
+        self.seen = []
+        self.listener = Atspi.EventListener.new(self._on_event)
+        self.listener.register("object:state-changed:focused")
+
+    def _on_event(self, event):
+        if event.detail1 == 1:
+            try:
+                self.seen.append((event.source.get_role_name(), event.source.get_name()))
+            except GLib.Error:
+                self.seen.append(("?", ""))
+
+    def until(self, name, timeout=TIMEOUT):
+        """The focus events up to the first on a control named name (all of them, if none
+        comes in time). Waiting for the name, not for a count of events, keeps a late event of
+        an earlier move from passing for this one on a slow machine."""
+        end = time.monotonic() + timeout
+        events = []
+        while time.monotonic() < end:
+            pump(0.02)
+            events, self.seen = events + self.seen, []
+            if any(n == name for _, n in events):
+                return events[:next(i for i, (_, n) in enumerate(events) if n == name) + 1]
+        return events
+
+
+def xdotool(env, *args):
+    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
+                          timeout=TIMEOUT)
+
+
+def activate(env, caption):
+    found = wait_for(lambda: xdotool(env, "search", "--name", f"^{caption}$").stdout.split(),
+                     timeout=TIMEOUT, what=f"the X window {caption}")
+    xdotool(env, "windowactivate", "--sync", found[-1])
+
+
+def check_tab_walk(env, focus, caption):
+    activate(env, caption)
+    pump(0.5)
+    focus.seen = []
+    previous = TAB_STARTS[caption]
+    for expected in TAB_WALKS[caption]:
+        xdotool(env, "key", "Tab")
+        events = focus.until(expected)
+        # Late events of the control left behind (or of the window's activation) may still
+        # arrive; any other one is a stop the walk should not have made, or one without a name.
+        landed = [e for e in events if e[1] not in (previous, caption)]
+        if not check(landed and landed[-1][1] == expected,
+                     f"{caption}: Tab towards {expected!r} gave the focus events {events}"):
+            return
+        check(all(n == expected for _, n in landed),
+              f"{caption}: Tab towards {expected!r} passed through {landed}")
+        previous = expected
+
+
+def main():
+    env = dict(os.environ)
+    program = subprocess.Popen([PROGRAM], env=env, start_new_session=True,
+                               stdin=subprocess.DEVNULL)
+    try:
+        app = wait_for(lambda: application(program.pid), timeout=TIMEOUT,
+                       what="the program on the accessibility bus")
+        focus = FocusEvents()
+        main_window = wait_window(app, MAIN)
+        check_names(main_window, MAIN)
+        check_drawings(main_window, MAIN)
+        check_tab_walk(env, focus, MAIN)
+
+        # The selector through AT-SPI's action: the option is checked without a click.
+        for option, caption in ((DRUM_CORE, DRUM_CORE), ("趋肤效应", CONDUCTOR)):
+            choose(main_window, option)
+            try:
+                win = wait_window(app, caption)
+            except TimeoutError as e:
+                check(False, f"choosing {option} through AT-SPI: {e}")
+                continue
+            check_names(win, caption)
+            check_drawings(win, caption)
+            check_tab_walk(env, focus, caption)
+    finally:
+        program.terminate()
+        try:
+            program.wait(10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+    if failures:
+        print(f"{len(failures)} failure(s)")
+        return 1
+    print("atspi: every check passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,59 @@
+#pragma once
+// A window's values as one table, for a spreadsheet or a design note: Ctrl+Shift+C anywhere in
+// the window, or the last entry of a field's context menu, puts every field of the window's
+// visible frames on the clipboard, one row each: the frame's caption, the field's name as a
+// screen reader hears it (with its unit) and its text as shown.
+//
+// Reading order: the window is read as a tree of containers. Inside each container its own
+// controls and the frames (or other containers) it holds are taken by their place, top edge
+// first, then left edge; a frame is read whole, with everything nested in it, at its place
+// before the container's next control. A field's group is the caption of the innermost frame
+// around it (empty for a frame without caption and for fields of the window itself). Hidden
+// controls, and everything inside a hidden frame, are left out.
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QMimeData;
+class QWidget;
+
+namespace ui {
+
+struct ValueRow {
+    QString group;  // caption of the frame the field stands in
+    QString name;   // the field's accessible name
+    QString value;  // the field's text, as shown
+};
+
+// Every shown field (line edit, or combo box with its text) of window, in reading order.
+QList<ValueRow> windowValues(const QWidget* window);
+
+// Tab-separated lines, a header line first, each line ending in '\n'. A tab or a line break
+// inside a cell becomes a space.
+QString valueTablePlainText(const QList<ValueRow>& rows);
+// An HTML document holding one <table>, caption first, then the header row; cells are
+// escaped and flattened like the plain text's.
+QString valueTableHtml(const QString& caption, const QList<ValueRow>& rows);
+
+// Both formats of the window's table, as the clipboard takes them.
+QMimeData* valueTableMimeData(const QWidget* window);
+void copyValueTable(const QWidget* window);
+
+// "复制全部数值", and its shortcut.
+QString copyAllValuesText();
+QKeySequence copyAllValuesShortcut();
+
+// The window's own action: its shortcut works in the whole window (made on first use).
+QAction* copyAllValuesAction(QWidget* window);
+
+// Appends the window's action as the last entry of a field's context menu.
+void addCopyAllValuesEntry(QMenu* menu, QWidget* field);
+
+// Gives a line edit that is no ui::Field (a combo box's edit part) the same context menu.
+void addCopyAllValuesToContextMenu(QLineEdit* edit);
+
+}  // namespace ui
