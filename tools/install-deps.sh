@@ -35,7 +35,7 @@ for extra in "$@"; do
         xvfb xauth x11-utils xdotool imagemagick python3 python3-xlib
         openbox xfwm4 dbus dbus-x11
         weston qt6-wayland
-        at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+        at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
         qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
