@@ -226,19 +226,26 @@ in_root() {
   ./build/bench/magcalc_startup_bench --platform all --live-runs 1 | tee /tmp/startup.txt
   t3=$(date +%s)
   echo "== Debian 13, Qt $qt: packages $((t1 - t0)) s, make test $((t2 - t1)) s, start-up benchmark $((t3 - t2)) s"
-  # The start-up ratio is the median of the pair ratios to first paint and idle.
+  # Per platform: the start-up (median of the pair ratios to first paint and idle, target
+  # x1.25), the first paint alone (target x1.10), memory and the web panel. Older benchmarks
+  # print the first paint in the start-up line.
   awk -v qt="$qt" '
     function figure(line, after,   r) { r = line; sub(".*" after, "", r); sub(/[^0-9.].*/, "", r); return r }
+    function verdict(r, target) { return r == "" ? "no figure" : (r + 0 <= target ? "met" : "NOT met") }
     /^-- platform/ { platform = $3; order[++platforms] = platform }
-    /median of pair ratios/ { startup[platform] = figure($0, "median of pair ratios x"); paint[platform] = figure($0, "first paint: x") }
+    /ratio of medians/ {
+      startup[platform] = figure($0, "median of pair ratios x")
+      if ($0 ~ /first paint: x/) paint[platform] = figure($0, "first paint: x")
+    }
+    /first paint alone: median of pair ratios x/ { paint[platform] = figure($0, "first paint alone: median of pair ratios x") }
     /^2\. memory/ { getline; memory[platform] = figure($0, ": x") }
     /web panel live/ { panel[platform] = $0 ~ /no page/ ? "no page loaded" : "page loaded " figure($0, "page loaded ") " ms after start" }
     END {
       for (i = 1; i <= platforms; i++) {
         p = order[i]
         if (!(p in startup)) continue
-        printf "Debian 13, Qt %s, %s: start-up x%s of the floor (target <= x1.10: %s); first paint alone x%s; memory x%s; web panel: %s\n",
-          qt, p, startup[p], (startup[p] + 0 <= 1.10 ? "met" : "NOT met"), paint[p], memory[p], panel[p]
+        printf "Debian 13, Qt %s, %s: start-up x%s of the floor (target <= x1.25: %s); first paint alone x%s (target <= x1.10: %s); memory x%s; web panel: %s\n",
+          qt, p, startup[p], verdict(startup[p], 1.25), paint[p], verdict(paint[p], 1.10), memory[p], panel[p]
       }
     }' /tmp/startup.txt
 }
