@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include <dirent.h>
@@ -201,6 +202,46 @@ void endTree(pid_t pid)
     ::waitpid(pid, &status, 0);
 }
 
+// Distinct physical pages resident in a set of processes (from /proc/PID/pagemap; the page
+// numbers read as 0 without root rights, then nothing is counted). A page that several
+// processes share counts once, whoever else maps it: on a shared machine the proportional
+// figure (PSS) also depends on other programs mapping the same libraries.
+std::optional<double> distinctResidentMb(const std::vector<int>& pids)
+{
+    std::unordered_set<std::uint64_t> frames;
+    bool readable = false;
+    for (int pid : pids) {
+        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        const int pagemap = ::open(("/proc/" + std::to_string(pid) + "/pagemap").c_str(), O_RDONLY);
+        if (pagemap < 0)
+            continue;
+        std::string line;
+        std::vector<std::uint64_t> entries;
+        while (std::getline(maps, line)) {
+            const std::uint64_t from = std::stoull(line.substr(0, line.find('-')), nullptr, 16);
+            const std::uint64_t to = std::stoull(line.substr(line.find('-') + 1), nullptr, 16);
+            if (from >= 0xffffffffff600000ull)  // vsyscall: not in pagemap
+                continue;
+            const std::uint64_t pages = (to - from) / 4096;
+            entries.resize(pages);
+            const ssize_t got = ::pread(pagemap, entries.data(), pages * 8, off_t(from / 4096 * 8));
+            for (ssize_t i = 0; i < got / 8; ++i) {
+                const std::uint64_t e = entries[std::size_t(i)];
+                if (!(e >> 63))
+                    continue;  // not present
+                const std::uint64_t frame = e & ((1ull << 55) - 1);
+                if (frame)
+                    readable = true;
+                frames.insert(frame);
+            }
+        }
+        ::close(pagemap);
+    }
+    if (!readable)
+        return std::nullopt;
+    return double(frames.size()) * 4096 / (1024 * 1024);
+}
+
 // An X server of our own for the xcb runs.
 class Xvfb {
 public:
@@ -325,6 +366,119 @@ Sample runOnce(const Program& program, const Platform& platform, const Options& 
     return s;
 }
 
+// The program with all three windows open (the other two through the main window's
+// selector, once its page has loaded), 2 s after the last page has loaded: its process tree.
+// The reference is the same program with the engine forced into one process (Chromium's
+// --single-process, unsafe and never shipped: the pages run inside the program).
+struct TreeSample {
+    bool ok = false;
+    int processes = 0;
+    double distinctMb = 0, rssMb = 0;
+    bool distinctKnown = false;
+};
+
+constexpr int kSettleAfterPagesMs = 2000;
+
+const char* verdict(double ratio, double target);
+
+TreeSample runThreeWindows(const Program& program, const Platform& platform, const Options& opt,
+                           bool singleProcess)
+{
+    TreeSample s;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return s;
+    std::vector<std::string> env = baseEnvironment();
+    env.push_back("QT_QPA_PLATFORM=" + platform.name);
+    if (!platform.display.empty())
+        env.push_back("DISPLAY=" + platform.display);
+    env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
+    env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
+    env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
+    env.push_back("MAGCALC_PROBE_STAY=1");
+    env.push_back("MAGCALC_PROBE_OPEN=Option2(1),Option2(2)");
+    if (singleProcess) {
+        const char* inherited = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        std::erase_if(env, [](const std::string& kv) { return kv.rfind("QTWEBENGINE_CHROMIUM_FLAGS=", 0) == 0; });
+        env.push_back(std::string("QTWEBENGINE_CHROMIUM_FLAGS=") + (inherited ? inherited : "")
+                      + " --single-process");
+    }
+    const pid_t pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, opt.verbose);
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return s;
+    }
+    LineReader reader(fds[0]);
+    while (const auto line = reader.next(60000)) {
+        if (line->rfind("opened ", 0) == 0) {
+            s.ok = true;
+            break;
+        }
+    }
+    ::close(fds[0]);
+    if (s.ok) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(kSettleAfterPagesMs));
+        const std::vector<int> tree = processTree(pid);
+        s.processes = int(tree.size());
+        for (int p : tree)
+            s.rssMb += double(procFigureKb(p, "status", "VmRSS")) / 1024;
+        if (const auto mb = distinctResidentMb(tree)) {
+            s.distinctKnown = true;
+            s.distinctMb = *mb;
+        }
+    }
+    endTree(pid);
+    return s;
+}
+
+void measureThreeWindows(const Platform& platform, const Program& app, const Options& opt)
+{
+    std::vector<double> ratios, own, ref, ownRss, refRss, ownProcs;
+    bool unknown = false;
+    for (int i = 0; i < opt.liveRuns; ++i) {
+        TreeSample a, r;
+        if (i % 2 == 0) {
+            a = runThreeWindows(app, platform, opt, false);
+            r = runThreeWindows(app, platform, opt, true);
+        } else {
+            r = runThreeWindows(app, platform, opt, true);
+            a = runThreeWindows(app, platform, opt, false);
+        }
+        if (!a.ok || !r.ok)
+            continue;
+        unknown = unknown || !a.distinctKnown || !r.distinctKnown;
+        ownRss.push_back(a.rssMb);
+        refRss.push_back(r.rssMb);
+        ownProcs.push_back(a.processes);
+        if (a.distinctKnown && r.distinctKnown) {
+            own.push_back(a.distinctMb);
+            ref.push_back(r.distinctMb);
+            ratios.push_back(a.distinctMb / r.distinctMb);
+        }
+        if (opt.verbose)
+            std::printf("   three windows, pair %d: %.1f MB distinct (%d processes), single-process %.1f MB\n",
+                        i, a.distinctMb, a.processes, r.distinctMb);
+    }
+    if (ownRss.empty()) {
+        std::printf("   three windows open: no run had all three pages loaded (built without the web engine?)\n");
+        return;
+    }
+    std::printf("   three windows open, %.0f s after the last page (%zu pairs, medians): process tree of %.0f"
+                " processes, resident %.0f MB summed (single-process reference %.0f MB)\n",
+                kSettleAfterPagesMs / 1000.0, ownRss.size(), bench::median(ownProcs),
+                bench::median(ownRss), bench::median(refRss));
+    if (ratios.empty() || unknown) {
+        std::printf("   distinct resident pages: not readable (/proc/PID/pagemap gives page numbers to root only)\n");
+        return;
+    }
+    const double ratio = bench::median(ratios);
+    std::printf("   distinct resident pages %.1f MB against the single-process reference's %.1f MB:"
+                " x%.3f [%.3f..%.3f]; target <= x1.06: %s\n",
+                bench::median(own), bench::median(ref), ratio, bench::quantile(ratios, 0),
+                bench::quantile(ratios, 1), verdict(ratio, 1.06));
+}
+
 std::vector<double> column(const std::vector<Sample>& v, double Sample::*field)
 {
     std::vector<double> out;
@@ -379,11 +533,13 @@ void measurePlatform(const Platform& platform, const Program& app, const Program
                 bench::quantile(ai, 0), bench::quantile(ai, 1), bench::median(ap));
     std::printf("   floor          %7.1f  [%.1f..%.1f]   (first paint at %.1f)\n", bench::median(fi),
                 bench::quantile(fi, 0), bench::quantile(fi, 1), bench::median(fp));
-    std::printf("   ratio of medians x%.2f, median of pair ratios x%.2f [%.2f..%.2f]"
-                " (first paint: x%.2f); target <= x1.25: %s\n",
+    const double paintRatio = bench::median(paintPairRatios);
+    std::printf("   ratio of medians x%.2f, median of pair ratios x%.2f [%.2f..%.2f]; target <= x1.25: %s\n",
                 bench::median(ai) / bench::median(fi), pairRatio,
-                bench::quantile(pairRatios, 0), bench::quantile(pairRatios, 1),
-                bench::median(paintPairRatios), verdict(pairRatio, 1.25));
+                bench::quantile(pairRatios, 0), bench::quantile(pairRatios, 1), verdict(pairRatio, 1.25));
+    std::printf("   first paint alone: median of pair ratios x%.2f [%.2f..%.2f]; target <= x1.10: %s\n",
+                paintRatio, bench::quantile(paintPairRatios, 0), bench::quantile(paintPairRatios, 1),
+                verdict(paintRatio, 1.10));
 
     const auto am = column(appRuns, &Sample::peakMb), fm = column(floorRuns, &Sample::peakMb);
     const double memRatio = bench::median(am) / bench::median(fm);
@@ -429,6 +585,7 @@ void measurePlatform(const Platform& platform, const Program& app, const Program
                 " magcalc's own peak %.0f MB (x%.1f the floor's)\n",
                 ms.size(), bench::median(ms), bench::median(procs), bench::median(rss),
                 bench::median(pss), bench::median(peak), bench::median(peak) / bench::median(fm));
+    measureThreeWindows(platform, app, opt);
 }
 
 }  // namespace

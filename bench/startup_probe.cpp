@@ -7,12 +7,17 @@
 //   MAGCALC_PROBE_WINDOW    object name of the window to watch (default: any top-level window)
 //   MAGCALC_PROBE_QUIET_MS  how long the loop must wait without events to count as idle (50)
 //   MAGCALC_PROBE_STAY      1: keep running after the first report (see below)
+//   MAGCALC_PROBE_OPEN      buttons of the watched window to click, comma-separated, once its
+//                           page has loaded (with STAY): "Option2(1),Option2(2)" opens the
+//                           other two windows
 //
 // Reports, one line each: "idle <paint ns> <idle ns> <peak RSS kB> <RSS kB>" (CLOCK_MONOTONIC)
 // and, with MAGCALC_PROBE_STAY, "live <ns> <ok> <peak RSS kB> <RSS kB>" when the first web
 // view has loaded its page, and "stall <ns> <start ns>": the longest time the loop spent
 // without waiting for events in the 4 s after the first paint (how long a key pressed then
-// could have waited). Without STAY the process ends right after the first report.
+// could have waited). With OPEN, "opened <ns> <views>" once every view made after the clicks
+// has loaded its page too. Without STAY the process ends right after the first report.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QSet>
@@ -35,6 +40,7 @@ struct Settings {
     QString window;
     int quietMs = 50;
     bool stay = false;
+    QStringList open;
 };
 
 Settings& settings()
@@ -60,12 +66,21 @@ public:
 public slots:
     void loaded(bool ok)
     {
-        if (reported_)
+        loaded_.insert(sender());
+        if (reported_) {
+            // With OPEN: once there is a view for every window and each has loaded its page.
+            const auto windows = std::size_t(1 + settings().open.size());
+            if (opening_ && std::size_t(seen_.size()) >= windows && loaded_.size() >= seen_.size()) {
+                opening_ = false;
+                report("opened " + std::to_string(bench::nowNs()) + " " + std::to_string(seen_.size()));
+            }
             return;
+        }
         reported_ = true;
         report("live " + std::to_string(bench::nowNs()) + " " + (ok ? "1" : "0") + " "
                + std::to_string(bench::selfStatusKb("VmHWM")) + " "
                + std::to_string(bench::selfStatusKb("VmRSS")));
+        openOthers(static_cast<QWidget*>(sender())->window());
     }
 
 protected:
@@ -79,8 +94,24 @@ protected:
     }
 
 private:
+    // Clicks the buttons named in MAGCALC_PROBE_OPEN, from the event loop.
+    void openOthers(QWidget* window)
+    {
+        const QStringList names = settings().open;
+        if (names.isEmpty())
+            return;
+        opening_ = true;
+        QTimer::singleShot(0, window, [window, names] {
+            for (const QString& name : names)
+                if (auto* button = window->findChild<QAbstractButton*>(name))
+                    button->click();
+        });
+    }
+
     QSet<QObject*> seen_;
+    QSet<QObject*> loaded_;
     bool reported_ = false;
+    bool opening_ = false;
 };
 
 // How long after the first paint the longest stall of the loop is looked for.
@@ -134,8 +165,10 @@ __attribute__((constructor)) static void readEnvironment()
         s.quietMs = std::atoi(q);
     if (const char* stay = std::getenv("MAGCALC_PROBE_STAY"))
         s.stay = std::string(stay) == "1";
+    if (const char* open = std::getenv("MAGCALC_PROBE_OPEN"))
+        s.open = QString::fromUtf8(open).split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const char* name : {"LD_PRELOAD", "MAGCALC_PROBE_FD", "MAGCALC_PROBE_WINDOW",
-                             "MAGCALC_PROBE_QUIET_MS", "MAGCALC_PROBE_STAY"})
+                             "MAGCALC_PROBE_QUIET_MS", "MAGCALC_PROBE_STAY", "MAGCALC_PROBE_OPEN"})
         ::unsetenv(name);
 }
 

@@ -18,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 packages=(
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
   qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
@@ -34,7 +34,7 @@ for extra in "$@"; do
     desktop) packages+=(
         xvfb xauth x11-utils xdotool imagemagick python3 python3-xlib
         openbox xfwm4 dbus dbus-x11
-        weston qt6-wayland
+        weston
         at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
         qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64

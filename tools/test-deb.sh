@@ -8,9 +8,12 @@ build=${1:-build}
 (cd "$build" && cpack -G DEB >/dev/null 2>&1)
 deb=$(ls -t "$build"/magcalc_*.deb | head -n 1)
 echo "test-deb: built $deb"
-dpkg-deb --field "$deb" Depends
 depends=$(dpkg-deb --field "$deb" Depends)
-grep -q 'qt6-translations-l10n' <<<"$depends"
+echo "$depends"
+# Qt's Chinese texts and its Wayland platform are files that no library pulls in.
+for needed in qt6-translations-l10n qt6-wayland; do
+  grep -q "$needed" <<<"$depends" || { echo "test-deb: $needed not in Depends" >&2; exit 1; }
+done
 dpkg-deb --contents "$deb" >"$deb.contents"
 grep -q './usr/lib/magcalc/DRCORE.JPG' "$deb.contents"
 

@@ -4,11 +4,16 @@
 #include <iterator>
 
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QLibrary>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QStringList>
+#include <QTranslator>
 #include <QVersionNumber>
 #include <QWidget>
 
@@ -35,6 +40,51 @@ void applyBrowserSandboxRule(unsigned effectiveUid)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     else
         qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+}
+
+QByteArray engineSwitches(const QByteArray& inherited, bool assistiveTechnology)
+{
+    const QByteArray accessibility = "--force-renderer-accessibility";
+    QList<QByteArray> switches;
+    bool askedFor = assistiveTechnology;
+    for (const QByteArray& s : inherited.split(' ')) {
+        if (s == accessibility)
+            askedFor = true;
+        else if (!s.isEmpty() && !s.startsWith("--lang="))
+            switches << s;
+    }
+    switches << "--lang=zh-CN";
+    if (askedFor)
+        switches << accessibility;
+    return switches.join(' ');
+}
+
+// Qt's bridge counts assistive technology as active when told so by QT_LINUX_ACCESSIBILITY_ALWAYS_ON
+// or by the accessibility bus's status (a screen reader, or the desktop's accessibility switch).
+// Its own answer (QAccessible::isActive()) arrives over the bus later, and may not be in when
+// the engine starts: the status is asked here directly, by the same rule. The bus is asked only
+// if it runs (asking would start it).
+static bool accessibilityBusEnabled()
+{
+    const QString service = QStringLiteral("org.a11y.Bus");
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service))
+        return false;
+    for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
+        QDBusMessage get = QDBusMessage::createMethodCall(service, QStringLiteral("/org/a11y/bus"),
+            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        get << QStringLiteral("org.a11y.Status") << QString::fromLatin1(property);
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(get, QDBus::Block, 1000);
+        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+            && reply.arguments().first().value<QDBusVariant>().variant().toBool())
+            return true;
+    }
+    return false;
+}
+
+bool assistiveTechnologyActive()
+{
+    return qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") || accessibilityBusEnabled();
 }
 
 // The Qt versions checked with the late shared context: the private functions above exported
@@ -71,12 +121,36 @@ void beforeApplication()
 
 using CreateBrowser = QWidget* (*)(QWidget*);
 
+// The engine's language and accessibility, chosen before it starts: Chinese texts in its own
+// pages and in its context menu (Qt's translation of the engine's menu entries), and the
+// pages' accessibility trees when assistive technology is active.
+// The engine reads them once, while its first view is made; afterwards the variable is given
+// back as it was, so that programs started later (the desktop's browser opening a link) do not
+// inherit the panels' switches.
+static const char* const kEngineSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+static bool userSwitchesSet = false;
+static QByteArray userSwitches;
+
+static void chooseEngineLanguageAndAccessibility()
+{
+    userSwitchesSet = qEnvironmentVariableIsSet(kEngineSwitchesVariable);
+    userSwitches = qgetenv(kEngineSwitchesVariable);
+    qputenv(kEngineSwitchesVariable, engineSwitches(userSwitches, assistiveTechnologyActive()));
+    auto* menuTexts = new QTranslator(QCoreApplication::instance());
+    if (menuTexts->load(QStringLiteral("qtwebengine_zh_CN"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(menuTexts);
+    else
+        delete menuTexts;
+}
+
 // Everything Qt WebEngine expects of the process before its library is loaded.
 static void prepareProcess()
 {
     applyBrowserSandboxRule(static_cast<unsigned>(geteuid()));
     // The engine reports its GL set-up on every start; the program logs nothing.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    chooseEngineLanguageAndAccessibility();
 
     // The engine shares its textures through Qt's global OpenGL context and crashes without
     // one; the widgets that show them share with it only under the attribute, which the
@@ -126,7 +200,18 @@ EngineState advanceBrowserEngine()
 
 QWidget* createBrowser(QWidget* parent)
 {
-    return state == EngineState::Ready ? create(parent) : nullptr;
+    if (state != EngineState::Ready)
+        return nullptr;
+    QWidget* browser = create(parent);
+    static bool switchesGivenBack = false;
+    if (!switchesGivenBack) {
+        switchesGivenBack = true;
+        if (userSwitchesSet)
+            qputenv(kEngineSwitchesVariable, userSwitches);
+        else
+            qunsetenv(kEngineSwitchesVariable);
+    }
+    return browser;
 }
 
 bool browserEngineLoaded() { return state == EngineState::Ready; }

@@ -1,6 +1,7 @@
 #pragma once
 // Starting the web engine: the process set-up it needs and the loading of the browser module.
 
+#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -12,6 +13,17 @@ bool browserSandboxOff(unsigned effectiveUid);
 // Turns the browser's sandbox off for root and makes sure it is on for anyone else (a
 // QTWEBENGINE_DISABLE_SANDBOX inherited from the environment is dropped).
 void applyBrowserSandboxRule(unsigned effectiveUid);
+
+// The switches the engine starts with (QTWEBENGINE_CHROMIUM_FLAGS): those inherited, with the
+// engine's own texts (error pages) in Chinese whatever the environment's language, and the
+// pages' accessibility trees built only when assistive technology is active (it costs every
+// page's process time and memory). An inherited language switch gives way to Chinese; an
+// inherited accessibility switch stays.
+QByteArray engineSwitches(const QByteArray& inherited, bool assistiveTechnology);
+
+// Whether assistive technology is active, by the rule Qt's own bridge to it follows, read at
+// this moment (Qt's bridge may not have heard its answer yet).
+bool assistiveTechnologyActive();
 
 // Whether this Qt lets the browser module supply the shared OpenGL context after the
 // QApplication exists (checked with Qt 6.4 and 6.8). Otherwise beforeApplication() sets

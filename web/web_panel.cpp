@@ -70,6 +70,7 @@ private:
 WebPanel::WebPanel(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("WebBrowser1"));
+    setAccessibleName(QString::fromUtf8("网站页面"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
@@ -150,6 +151,8 @@ void WebPanel::start()
     }
     takeKeyboardPlace(browser_);
     setFocusProxy(browser_);
+    browser_->setAccessibleName(accessibleName());
+    connect(browser_, SIGNAL(pageProcessDied()), this, SLOT(pageProcessDied()));
     layout()->addWidget(browser_);
     emit started();
     QMetaObject::invokeMethod(this, [this] {
@@ -158,6 +161,26 @@ void WebPanel::start()
         browser_->setProperty("url", url_);
         browser_->show();
     }, Qt::QueuedConnection);
+}
+
+// The first death loads the page again; a later one only once the pause since the last such
+// load is over: a page whose process dies again straight away is left empty.
+void WebPanel::pageProcessDied()
+{
+    if (lastReload_.isValid() && lastReload_.elapsed() < reloadPause_.count())
+        return;
+    lastReload_.start();
+    // Not from inside the engine's own report of the death.
+    QMetaObject::invokeMethod(this, &WebPanel::loadAgain, Qt::QueuedConnection);
+}
+
+// The page that was shown (a link followed inside the panel included), else the panel's own.
+void WebPanel::loadAgain()
+{
+    if (!browser_)
+        return;
+    const QUrl shown = browser_->property("url").toUrl();
+    browser_->setProperty("url", shown.isEmpty() ? url_ : shown);
 }
 
 void WebPanel::queueStart()

@@ -7,10 +7,17 @@
 // cannot be reached shows the engine's own error page. In a build without a web engine (or
 // when the browser module cannot be loaded) the panel shows the address as a link that opens
 // it in the default browser.
+//
+// When the process that draws the page ends abnormally (it crashed, or the system killed it
+// for memory), the panel loads its page again, at most once a minute: when it dies again
+// sooner, the panel stays empty, so a page that kills its process every time cannot loop.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QUrl>
 #include <QWidget>
+
+#include <chrono>
 
 class QLabel;
 
@@ -32,6 +39,10 @@ public:
     // The link shown instead of a browser, else nullptr.
     QLabel* link() const { return link_; }
 
+    // The shortest time between two loads after the page's process died (a minute).
+    static constexpr std::chrono::milliseconds kReloadPause{60000};
+    void setReloadPause(std::chrono::milliseconds pause) { reloadPause_ = pause; }
+
 signals:
     void urlChanged(const QUrl& url);
     // The panel's content (browser or link) has been made.
@@ -41,6 +52,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
+private slots:
+    // From the browser module's view, connected by name (the program does not link the engine).
+    void pageProcessDied();
+
 private:
     void waitForFirstPaint();
     void painted();
@@ -49,6 +64,7 @@ private:
     void waitForQuiet();
     void showLink();
     void takeKeyboardPlace(QWidget* content);
+    void loadAgain();
 
     QUrl url_;
     QPointer<QWidget> browser_;
@@ -56,6 +72,8 @@ private:
     QPointer<QWidget> watchedWindow_;
     bool startPending_ = false;
     qint64 paintedAtMs_ = 0;
+    std::chrono::milliseconds reloadPause_ = kReloadPause;
+    QElapsedTimer lastReload_;  // invalid until the first load after a death
 };
 
 }  // namespace web

@@ -184,14 +184,17 @@ class Session:
                 self._write_qt6ct()
             if self.x11:
                 self._start_x11()
-                if self.wm:
-                    self._start_wm()
             if self.wayland:
                 self._start_wayland()
+            # The accessibility bus before the window manager: xfwm4 asks for the bus as it
+            # starts, which has D-Bus start a second one while ours comes up, and a client of
+            # either may then never be answered.
             if self.atspi:
                 if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
                     raise RuntimeError("the accessibility bus needs a session bus")
                 self._start_atspi()
+            if self.wm:
+                self._start_wm()
             self.env.update(self.extra_env)
         except BaseException:
             self.__exit__(None, None, None)

@@ -1,10 +1,19 @@
 // The web panel: its address, when its browser starts, and what it shows.
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <chrono>
+#include <csignal>
+#include <string>
+
+#include <signal.h>
 
 #include "tests/support/gui_helpers.h"
 #include "tests/web/opened_addresses.h"
@@ -147,6 +156,166 @@ TEST(WebPanel, BrowserFillsThePanel)
         << browser->width() << "x" << browser->height();
 }
 
+// The windows the application offers to assistive technology that are not the program's own
+// top-level widgets (the engine's offscreen window would be one), by name.
+std::string foreignAccessibleWindows()
+{
+    QStringList foreign;
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; app && i < app->childCount(); ++i) {
+        QAccessibleInterface* child = app->child(i);
+        auto* widget = child ? qobject_cast<QWidget*>(child->object()) : nullptr;
+        if (!widget || !widget->isWindow())
+            foreign << (child ? child->text(QAccessible::Name) : QStringLiteral("(none)"));
+    }
+    return foreign.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST(WebPanel, AddsNoWindowOfItsOwnForAssistiveTechnology)
+{
+    PanelWindow w;
+    w.panel->navigate(web::ProductFinderAddress());
+    testing_support::showAndWait(&w.window);
+    bool ok = true;
+    ASSERT_TRUE(waitForLoadFinished(w.panel, &ok));
+    EXPECT_EQ(foreignAccessibleWindows(), "");
+    // The panel, the view and what takes the focus for the page are named.
+    EXPECT_EQ(w.panel->accessibleName(), QString::fromUtf8("网站页面"));
+    QWidget* browser = w.panel->browser();
+    EXPECT_EQ(browser->accessibleName(), w.panel->accessibleName());
+    ASSERT_NE(browser->focusProxy(), nullptr);
+    EXPECT_EQ(browser->focusProxy()->accessibleName(), w.panel->accessibleName());
+}
+
+// The engine's own texts are Chinese whatever the locale the tests run under (C, German).
+TEST(WebPanel, EnginesContextMenuIsChinese)
+{
+    PanelWindow w;
+    w.panel->navigate(web::ProductFinderAddress());
+    testing_support::showAndWait(&w.window);
+    bool ok = true;
+    ASSERT_TRUE(waitForLoadFinished(w.panel, &ok));
+    QWidget* browser = w.panel->browser();
+    QWidget* drawing = browser->focusProxy() ? browser->focusProxy() : browser;
+    QMenu* menu = nullptr;
+    // A right click on the page, as a user makes it; the engine answers with its menu.
+    QTest::mouseClick(drawing, Qt::RightButton, Qt::NoModifier, drawing->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+    }, 30000));
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    menu->close();
+    ASSERT_FALSE(texts.isEmpty());
+    const QRegularExpression han(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    for (const QString& text : texts)
+        EXPECT_TRUE(han.match(text).hasMatch()) << text.toStdString();
+}
+
+// Logs the loads of a browser in the order they happen.
+class LoadLog : public QObject {
+    Q_OBJECT
+public:
+    explicit LoadLog(QObject* browser)
+    {
+        connect(browser, SIGNAL(loadStarted()), this, SLOT(started()));
+        connect(browser, SIGNAL(loadFinished(bool)), this, SLOT(finished()));
+    }
+    QStringList events;
+    // A load began after the log was cleared and has finished since.
+    bool loadedAgain() const
+    {
+        const qsizetype start = events.indexOf(QStringLiteral("started"));
+        return start >= 0 && events.indexOf(QStringLiteral("finished"), start) > start;
+    }
+private slots:
+    void started() { events << QStringLiteral("started"); }
+    void finished() { events << QStringLiteral("finished"); }
+};
+
+// The process drawing the page, once there is one (0 when none comes).
+qint64 pageProcess(QWidget* browser)
+{
+    qint64 pid = 0;
+    const bool running = QTest::qWaitFor([&] {
+        pid = browser->property("pageProcessId").toLongLong();
+        return pid > 0;
+    }, 30000);
+    return running ? pid : 0;
+}
+
+// Kills the page's process as the system's out-of-memory killer does, and waits until the
+// browser has noticed.
+bool killPageProcess(QWidget* browser)
+{
+    const qint64 pid = pageProcess(browser);
+    if (pid <= 0)
+        return false;
+    QSignalSpy died(browser, SIGNAL(pageProcessDied()));
+    if (::kill(static_cast<pid_t>(pid), SIGKILL) != 0)
+        return false;
+    return QTest::qWaitFor([&] { return !died.isEmpty(); }, 30000);
+}
+
+struct DeathCase {
+    const char* name;
+    std::chrono::milliseconds pause;  // the shortest time between two loads after a death
+    bool secondDeathLoadsAgain;
+};
+
+void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
+
+class PanelWhosePageProcessDies : public ::testing::TestWithParam<DeathCase> {};
+
+TEST_P(PanelWhosePageProcessDies, LoadsItsPageAgainAtMostOncePerPause)
+{
+    const DeathCase c = GetParam();
+    PanelWindow w;
+    w.panel->setReloadPause(c.pause);
+    w.panel->navigate(web::ProductFinderAddress());
+    testing_support::showAndWait(&w.window);
+    bool ok = true;
+    ASSERT_TRUE(waitForLoadFinished(w.panel, &ok));
+    QWidget* browser = w.panel->browser();
+    const qint64 first = pageProcess(browser);
+    ASSERT_GT(first, 0);
+
+    // The first death: the page comes back in a new process, at the same address.
+    LoadLog log(browser);
+    ASSERT_TRUE(killPageProcess(browser));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.loadedAgain(); }, 60000)) << log.events.join(' ').toStdString();
+    const qint64 second = pageProcess(browser);
+    EXPECT_GT(second, 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(browser->property("url").toUrl().toString(), kProductFinder);
+    EXPECT_EQ(foreignAccessibleWindows(), "") << "after the new process";
+
+    // It dies again straight away.
+    log.events.clear();
+    ASSERT_TRUE(killPageProcess(browser));
+    if (c.secondDeathLoadsAgain) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.loadedAgain(); }, 60000)) << log.events.join(' ').toStdString();
+        EXPECT_NE(pageProcess(browser), second);
+    } else {
+        // A load would begin at once, as the first one did; the panel stays empty instead.
+        QTest::qWait(3000);
+        EXPECT_EQ(log.events.count(QStringLiteral("started")), 0) << log.events.join(' ').toStdString();
+        EXPECT_EQ(browser->property("pageProcessId").toLongLong(), 0);
+    }
+    // The window goes on working.
+    testing_support::retype(w.field, "2.5");
+    EXPECT_EQ(w.field->text(), "2.5");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pauses, PanelWhosePageProcessDies,
+    ::testing::Values(DeathCase{"WithinTheMinute", web::WebPanel::kReloadPause, false},
+                      DeathCase{"AfterThePause", std::chrono::milliseconds(0), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(WebPanel, NeverStartsInAWindowThatIsNotShown)
 {
     PanelWindow w;
@@ -190,3 +359,7 @@ TEST(WebPanel, LinkIsShownBeforeTheWindowAndKeepsItTypeable)
 #endif
 
 }  // namespace
+
+#if MAGCALC_WEBENGINE
+#include "panel_test.moc"
+#endif

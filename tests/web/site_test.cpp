@@ -291,6 +291,36 @@ INSTANTIATE_TEST_SUITE_P(Users, BrowserSandbox,
                          ::testing::Values(SandboxCase{0, true}, SandboxCase{1, false},
                                            SandboxCase{1000, false}, SandboxCase{65534, false}));
 
+struct EngineSwitchCase {
+    const char* inherited;
+    bool assistiveTechnology;
+    const char* expected;
+};
+
+class EngineSwitches : public ::testing::TestWithParam<EngineSwitchCase> {};
+
+TEST_P(EngineSwitches, ChineseAlwaysAccessibilityOnlyWithAssistiveTechnology)
+{
+    const EngineSwitchCase c = GetParam();
+    EXPECT_EQ(web::engineSwitches(c.inherited, c.assistiveTechnology), QByteArray(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineSwitches,
+    ::testing::Values(
+        EngineSwitchCase{"", false, "--lang=zh-CN"},
+        EngineSwitchCase{"", true, "--lang=zh-CN --force-renderer-accessibility"},
+        // What the user's environment asks for stays, its language excepted.
+        EngineSwitchCase{"--disable-gpu", false, "--disable-gpu --lang=zh-CN"},
+        EngineSwitchCase{"--lang=en-US --disable-gpu", false, "--disable-gpu --lang=zh-CN"},
+        EngineSwitchCase{" --disable-gpu  --lang=de ", true,
+                         "--disable-gpu --lang=zh-CN --force-renderer-accessibility"},
+        // Accessibility asked for by the environment stays asked for, once.
+        EngineSwitchCase{"--force-renderer-accessibility", false,
+                         "--lang=zh-CN --force-renderer-accessibility"},
+        EngineSwitchCase{"--force-renderer-accessibility", true,
+                         "--lang=zh-CN --force-renderer-accessibility"}));
+
 // The late shared context relies on Qt's private functions: only the versions checked with
 // it take that route, every other one (older, newer, between) the documented attribute.
 struct QtVersionCase {

@@ -4,18 +4,35 @@
 #include <QDir>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/main_window.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
+#include "web/web_panel.h"
 
 namespace {
+
+// The window's panel with its page (or its link) in place, as a user sees it a moment after
+// the window opened.
+void waitForPanel(QWidget* window)
+{
+    auto* panel = window->findChild<web::WebPanel*>(QStringLiteral("WebBrowser1"));
+    if (!panel)
+        return;
+    QTest::qWaitFor([panel] { return panel->browser() || panel->link(); }, 20000);
+    if (QWidget* browser = panel->browser()) {
+        QSignalSpy loaded(browser, SIGNAL(loadFinished(bool)));
+        loaded.wait(20000);
+    }
+}
 
 bool save(QWidget* window, const QString& path)
 {
     QTest::qWaitForWindowExposed(window);
-    QTest::qWait(200);
+    waitForPanel(window);
+    QTest::qWait(500);
     const bool ok = window->grab().save(path);
     qInfo("%s %s", ok ? "wrote" : "could not write", qPrintable(path));
     return ok;
