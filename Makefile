@@ -4,7 +4,7 @@ GENERATOR ?= Ninja
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench install package screenshots clean fuzz check-sanitize
+.PHONY: all deps configure build run test bench install package screenshots clean fuzz check-sanitize test-debian13
 
 all: build
 
@@ -52,9 +52,11 @@ clean:
 # to $(FUZZ_BUILD)/corpus, a failing input to $(FUZZ_BUILD)/crash-*.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_TIME ?= 60
+# The clang this Debian release ships (14 on Debian 12, 19 on Debian 13).
+CLANG_VERSION ?= $(shell bash tools/clang-version.sh)
 fuzz:
 	@bash tools/install-deps.sh fuzz
-	@cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++-14 \
+	@cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++-$(CLANG_VERSION) \
 	  -DMAGCALC_FUZZ=ON -DMAGCALC_NUMERIC_ONLY=ON >/dev/null
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target magcalc_number_fuzz
 	@mkdir -p $(FUZZ_BUILD)/corpus
@@ -85,3 +87,11 @@ windows:
 	@bash tools/windows.sh build $(WINDOWS_BUILD) $(JOBS)
 test-windows:
 	@bash tools/windows.sh test $(WINDOWS_BUILD) $(JOBS)
+
+# Debian 13 (Qt 6.8), in a Debian 13 root kept in the cache folder (made on the first run):
+# make test on a fresh clone of the commit, then the start-up ratio. Needs root
+# (or sudo). DEBIAN13_REF=branch-or-commit and DEBIAN13_REPO=path test another commit.
+DEBIAN13_REPO ?= .
+DEBIAN13_REF ?= HEAD
+test-debian13:
+	JOBS=$(JOBS) bash tools/test-debian13.sh --repo $(DEBIAN13_REPO) $(DEBIAN13_REF)

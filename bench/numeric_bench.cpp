@@ -178,6 +178,20 @@ BENCHMARK(FromCharsLong)->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexit
 BENCHMARK(ReadOnceLong)->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
 BENCHMARK(FormatFixedLongText)->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
 
+// Whether a run ended without a time. Google Benchmark 1.8 replaced the run's error_occurred
+// flag with `skipped` (non-zero when skipped with an error or a message); Debian 12 ships
+// 1.7, Debian 13 ships 1.9, and the first overload that compiles is taken.
+template <class R>
+auto runFailed(const R& r, int) -> decltype(static_cast<bool>(r.skipped))
+{
+    return static_cast<bool>(r.skipped);
+}
+template <class R>
+auto runFailed(const R& r, long) -> decltype(static_cast<bool>(r.error_occurred))
+{
+    return static_cast<bool>(r.error_occurred);
+}
+
 // The console report plus a summary of each rule against its baseline, measured in this run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -186,7 +200,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
+            if (r.run_type == Run::RT_Iteration && !runFailed(r, 0) && r.iterations > 0)
                 times_[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
         ConsoleReporter::ReportRuns(runs);
     }

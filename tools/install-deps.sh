@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing magcalc need.
+# Installs the Debian packages (Debian 12 or 13) that building, running and testing magcalc need.
 # Each package is checked with dpkg first; only missing ones are installed, through
 # apt-get (with sudo when not root). Nothing is fetched from anywhere but apt's sources.
 #
 #   tools/install-deps.sh            build, run and test
 #   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
-#   tools/install-deps.sh fuzz       + clang and its sanitizer runtimes
+#   tools/install-deps.sh fuzz       + the release's clang and its sanitizer runtimes
 #   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
 #                                      window managers, Wayland compositor, accessibility bus,
 #                                      platform themes
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
 #                                      mingw-w64, wine, Xvfb, zip, the source tools and
 #                                      what cross-building Qt's base needs
+#   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
 packages=(
   g++ cmake ninja-build make pkg-config
@@ -26,16 +28,19 @@ packages=(
 for extra in "$@"; do
   case "$extra" in
     bench) packages+=(xvfb xauth) ;;
-    fuzz)  packages+=(clang-14 libclang-rt-14-dev) ;;
+    fuzz)
+      clang=$(bash "$here/clang-version.sh")
+      packages+=("clang-$clang" "libclang-rt-$clang-dev") ;;
     desktop) packages+=(
         xvfb xauth x11-utils xdotool imagemagick python3 python3-xlib
         openbox xfwm4 dbus dbus-x11
         weston
-        at-spi2-core python3-pyatspi gir1.2-atspi-2.0
+        at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
         qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
                         googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils) ;;
+    debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac
 done

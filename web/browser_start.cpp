@@ -1,5 +1,8 @@
 #include "web/browser_start.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QLibraryInfo>
@@ -91,7 +94,18 @@ bool assistiveTechnologyActive()
     return qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON") || accessibilityBusEnabled();
 }
 
-bool lateSharedContextSupported(int qtMajor, int qtMinor) { return qtMajor == 6 && qtMinor == 4; }
+// The Qt versions checked with the late shared context: the private functions above exported
+// under the same symbol version, the panel shown, and every test passing. Any other version
+// takes the documented route until it has been checked too.
+bool lateSharedContextSupported(int qtMajor, int qtMinor)
+{
+    struct Version {
+        int major, minor;
+    };
+    static constexpr Version checked[] = {{6, 4}, {6, 8}};
+    return std::any_of(std::begin(checked), std::end(checked),
+                       [&](const Version& v) { return v.major == qtMajor && v.minor == qtMinor; });
+}
 
 QString browserModulePath()
 {

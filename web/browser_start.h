@@ -26,7 +26,7 @@ QByteArray engineSwitches(const QByteArray& inherited, bool assistiveTechnology)
 bool assistiveTechnologyActive();
 
 // Whether this Qt lets the browser module supply the shared OpenGL context after the
-// QApplication exists (checked with Qt 6.4). Otherwise beforeApplication() sets
+// QApplication exists (checked with Qt 6.4 and 6.8). Otherwise beforeApplication() sets
 // Qt::AA_ShareOpenGLContexts, the route Qt documents, which costs every start-up a GL context.
 bool lateSharedContextSupported(int qtMajor, int qtMinor);
 

@@ -58,7 +58,9 @@ def main():
         what = locale["LANG"]
         texts = page_in(locale)
         headings = [t for r, t in texts if r == "heading" and t.strip()]
-        buttons = [t for r, t in texts if r == "push button" and t.strip()]
+        # The push-button role is named "push button" by Debian 12's libatspi, "button" by
+        # Debian 13's.
+        buttons = [t for r, t in texts if r in ("push button", "button") and t.strip()]
         check(bool(headings) and all(HAN.search(t) for t in headings),
               f"{what}: the page's heading is Chinese {headings}")
         check(bool(buttons) and all(HAN.search(t) for t in buttons),

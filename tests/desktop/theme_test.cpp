@@ -13,6 +13,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QHash>
@@ -190,12 +191,16 @@ void expectThemeInForce()
             kPatience))
             << "the dark theme is not in force";
     }
+    // The theme's font is the desktop's font. Where the theme also hands it to the
+    // application after start-up (qt6ct on Debian 12), the windows keep their own font;
+    // elsewhere (Debian 13) the application's font stays the program's.
     const QString family = qEnvironmentVariable("MAGCALC_EXPECT_FONT");
     if (!family.isEmpty()) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::font().family() == family; },
-                                    kPatience))
-            << "the theme's font is not in force: "
-            << QApplication::font().family().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() == family; },
+            kPatience))
+            << "the theme's font is not the desktop's: "
+            << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,21 @@ QMenu* openContextMenu(QLineEdit* edit)
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
+// Moves the mouse from the menu's corner onto a point of it, in steps, as a pointer travels.
+// A menu takes the pointer only once it has moved since the menu opened (far enough from
+// where the pointer was, or in several motions); QTest's events leave Qt's own pointer
+// position behind, and Qt 6.8 then goes by the motions alone.
+void moveMouseOnto(QMenu* menu, QPoint to)
+{
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = to * step / kSteps;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(menu->mapToGlobal(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu, &move);
+    }
+}
+
 // Picks the menu's last entry with the mouse; fails unless it is the copy of the table.
 void chooseCopyAllValues(QMenu* menu)
 {
@@ -139,7 +155,10 @@ void chooseCopyAllValues(QMenu* menu)
     EXPECT_EQ(last->text().toStdString(), "复制全部数值");
     EXPECT_EQ(last->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     EXPECT_TRUE(last->isEnabled());
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(last).center());
+    const QPoint entry = menu->actionGeometry(last).center();
+    moveMouseOnto(menu, entry);
+    EXPECT_EQ(menu->activeAction(), last);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, entry);
     QApplication::processEvents();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }

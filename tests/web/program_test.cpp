@@ -20,6 +20,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/web/offscreen_messages.h"
 #include "ui/tool_window.h"
 #include "web/browser_start.h"
 #include "web/site.h"
@@ -211,6 +212,7 @@ int main(int argc, char** argv)
     const bool child = argc > 1 && !std::strcmp(argv[1], "--run-program");
     if (!child)
         ::testing::InitGoogleTest(&argc, argv);
+    webtest::quietOffscreenGpuProbe();
     // The program's own start-up order.
     web::beforeApplication();
     QApplication app(argc, argv);

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "tests/support/gui_helpers.h"
+#include "tests/web/offscreen_messages.h"
 #include "tests/web/opened_addresses.h"
 #include "ui/colours.h"
 #include "web/browser_start.h"
@@ -320,12 +321,57 @@ INSTANTIATE_TEST_SUITE_P(
         EngineSwitchCase{"--force-renderer-accessibility", true,
                          "--lang=zh-CN --force-renderer-accessibility"}));
 
-TEST(BrowserStart, LateSharedContextOnlyOnTheTestedQt)
+// The late shared context relies on Qt's private functions: only the versions checked with
+// it take that route, every other one (older, newer, between) the documented attribute.
+struct QtVersionCase {
+    int major, minor;
+    bool late;
+};
+
+class LateSharedContext : public ::testing::TestWithParam<QtVersionCase> {};
+
+TEST_P(LateSharedContext, OnlyOnTheCheckedQt)
 {
-    EXPECT_TRUE(web::lateSharedContextSupported(6, 4));
-    EXPECT_FALSE(web::lateSharedContextSupported(6, 5));
-    EXPECT_FALSE(web::lateSharedContextSupported(6, 3));
-    EXPECT_FALSE(web::lateSharedContextSupported(5, 4));
+    const QtVersionCase c = GetParam();
+    EXPECT_EQ(web::lateSharedContextSupported(c.major, c.minor), c.late) << "Qt " << c.major << '.' << c.minor;
 }
+
+INSTANTIATE_TEST_SUITE_P(QtVersions, LateSharedContext,
+                         ::testing::Values(QtVersionCase{6, 4, true}, QtVersionCase{6, 8, true},
+                                           QtVersionCase{6, 3, false}, QtVersionCase{6, 5, false},
+                                           QtVersionCase{6, 6, false}, QtVersionCase{6, 7, false},
+                                           QtVersionCase{6, 9, false}, QtVersionCase{5, 4, false},
+                                           QtVersionCase{5, 8, false}, QtVersionCase{7, 4, false},
+                                           QtVersionCase{7, 8, false}));
+
+// The web tests drop the offscreen GPU probe's report and nothing else: a line that differs
+// in any way, or another failure of the engine's start, still reaches the output.
+struct ProbeLineCase {
+    const char* message;
+    bool dropped;
+};
+
+class OffscreenGpuProbe : public ::testing::TestWithParam<ProbeLineCase> {};
+
+TEST_P(OffscreenGpuProbe, OnlyItsOwnLinesAreDropped)
+{
+    const ProbeLineCase c = GetParam();
+    EXPECT_EQ(webtest::isOffscreenGpuProbeLine(QString::fromUtf8(c.message)), c.dropped) << c.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, OffscreenGpuProbe,
+    ::testing::Values(ProbeLineCase{"QRhiGles2: Failed to create temporary context", true},
+                      ProbeLineCase{"QRhiGles2: Failed to create context", true},
+                      ProbeLineCase{"This plugin does not support createPlatformVulkanInstance", true},
+                      ProbeLineCase{"QVulkanInstance: Failed to initialize Vulkan", true},
+                      ProbeLineCase{"Unable to detect GPU vendor.", true},
+                      ProbeLineCase{"QRhiGles2: Failed to create context: out of memory", false},
+                      ProbeLineCase{"Failed to create context", false},
+                      ProbeLineCase{"qrhigles2: failed to create context", false},
+                      ProbeLineCase{"WebEngineContext used before QtWebEngineCore::initialize() or OpenGL "
+                                    "context creation failed.", false},
+                      ProbeLineCase{"Render process exited with code 139 (crashed)", false},
+                      ProbeLineCase{"", false}));
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "tests/support/environment_locale.h"
+#include "tests/web/offscreen_messages.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    webtest::quietOffscreenGpuProbe();
     web::beforeApplication();
     QApplication app(argc, argv);
     testing_support::useEnvironmentLocale();
