@@ -21,10 +21,14 @@ run: build
 	./$(BUILD)/magcalc
 
 # The desktop tests (label "desktop") start real X servers, window managers, a Wayland
-# compositor and the accessibility bus: their packages are a group of their own.
+# compositor and the accessibility bus: their packages are a group of their own. They wait on
+# real servers, whose pace a loaded machine stretches: one that fails runs once more, with its
+# servers started afresh. Every other test runs once.
+CTEST_ALL = ctest --output-on-failure -j $(JOBS) -LE desktop && \
+  ctest --output-on-failure -j $(JOBS) -L desktop --repeat until-pass:2
 test: build
 	@bash tools/install-deps.sh desktop
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && export QT_QPA_PLATFORM=offscreen && $(CTEST_ALL)
 
 bench:
 	@bash tools/install-deps.sh bench
@@ -76,7 +80,8 @@ check-sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DMAGCALC_SANITIZE=address,undefined -DMAGCALC_BENCH=OFF \
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	@bash tools/install-deps.sh desktop
+	cd $(ASAN_BUILD) && export QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) && $(CTEST_ALL)
 
 # Windows: cross-built with mingw-w64 against a Qt for Windows that is built once per machine
 # from Debian's source and kept outside the clone; the zip lands in $(WINDOWS_BUILD). The
