@@ -86,6 +86,7 @@ void IdleProbe::startWatch(std::int64_t paintNs)
         }
     }
     ++sequence_;  // busy until the loop next waits
+    firstWaitNs_.store(0);
     thread_ = std::thread(&IdleProbe::watchLoop, this, done_, paintNs);
 }
 
@@ -94,7 +95,10 @@ void IdleProbe::aboutToWait()
     if (!watching_)
         return;
     const std::uint64_t s = ++sequence_;
-    waitStart_.store(nowNs());
+    const std::int64_t now = nowNs();
+    if (firstWaitNs_.load() == 0)
+        firstWaitNs_.store(now);
+    waitStart_.store(now);
     waitSequence_.store(s);
 }
 
@@ -121,7 +125,8 @@ void IdleProbe::watchLoop(Done done, std::int64_t paintNs)
             if (now - start >= quiet) {
                 if (sequence_.load() == s) {
                     watching_ = false;
-                    done(paintNs, start);
+                    const std::int64_t frameDone = firstWaitNs_.load();
+                    done(frameDone ? frameDone : paintNs, start);
                     return;
                 }
                 continue;

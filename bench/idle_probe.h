@@ -32,7 +32,10 @@ long selfStatusKb(const char* key);
 class IdleProbe : public QObject {
     Q_OBJECT
 public:
-    // Runs on the probe's own thread: the time of the first paint and of the idle moment.
+    // Runs on the probe's own thread: the time of the first paint and of the idle moment. The
+    // first paint is the moment its frame is done: the loop's first wait after the window's
+    // first Paint event (a program that loads fonts inside that paint is not done earlier than
+    // one that loads them before it).
     using Done = std::function<void(std::int64_t paintNs, std::int64_t idleNs)>;
     using Matches = std::function<bool(const QWidget* window)>;
 
@@ -63,6 +66,7 @@ private:
     std::atomic<std::uint64_t> sequence_{0};     // bumped by every event and every wait
     std::atomic<std::uint64_t> waitSequence_{~0ull};  // sequence_ when the last wait began
     std::atomic<std::int64_t> waitStart_{0};
+    std::atomic<std::int64_t> firstWaitNs_{0};  // the first wait after the watch began
     std::atomic<bool> stop_{false};
     std::thread thread_;
 };
