@@ -22,6 +22,7 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from atspi_tree import PANEL_NAME, children, pump  # noqa: E402
 from session import wait_for  # noqa: E402
 
 PROGRAM = os.environ["MAGCALC_PROGRAM"]
@@ -83,29 +84,9 @@ def check(condition, message):
     return condition
 
 
-def pump(seconds=0.0):
-    """Lets GLib deliver the bus's events for a while."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while True:
-        while context.pending():
-            context.iteration(False)
-        if time.monotonic() >= end:
-            return
-        time.sleep(0.01)
-
-
-def children(obj):
-    try:
-        return [obj.get_child_at_index(i) for i in range(obj.get_child_count())]
-    except GLib.Error:
-        return []
-
-
 def is_panel(obj):
-    # The web panel is a plain, unnamed container with its page or its link inside (the
-    # drawings are unnamed fillers too, but empty).
-    return obj.get_role_name() == "filler" and not obj.get_name() and obj.get_child_count() > 0
+    # The web panel, with its page or its link inside, is a container named as such.
+    return obj.get_name() == PANEL_NAME and obj.get_child_count() > 0
 
 
 def walk(obj, skip_panels=True):

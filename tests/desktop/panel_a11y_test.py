@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 import session
-from panel_a11y_tree import (HAN, PAGE_TIMEOUT, FocusEvents, application, descendants, in_panel,
+from atspi_tree import (HAN, PAGE_TIMEOUT, FocusEvents, application, descendants, in_panel,
                              name, panels, pump, role, screen_centre,
                              set_bus_status, top_levels, wait_for_page)
 from session import wait_for

@@ -13,7 +13,7 @@ import subprocess
 import sys
 
 import session
-from panel_a11y_tree import (HAN, application, name, panels, set_bus_status, top_levels,
+from atspi_tree import (HAN, application, name, panels, set_bus_status, top_levels,
                              wait_for_page)
 from session import wait_for
 

@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop"))
-from panel_a11y_tree import command_line, process_tree, set_bus_status  # noqa: E402
+from atspi_tree import command_line, process_tree, set_bus_status  # noqa: E402
 
 SETUPS = {
     "nothing active": ({"IsEnabled": False}, {}),

@@ -1,8 +1,9 @@
-"""What a screen reader sees of the program's web panels over the accessibility bus.
+"""What a screen reader sees of the program over the accessibility bus.
 
-Shared by the panel_a11y_* and panel_locale_* tests: finding the program among the bus's
-applications, its windows and their panels, the texts of a panel's page, focus events, and the
-processes below the program.
+Shared by the atspi_*, panel_a11y_* and panel_locale_* tests: letting the bus deliver its
+events, walking the tree, finding the program among the bus's applications, its windows and
+their web panels, the texts of a panel's page, focus events, and the processes below the
+program.
 """
 
 import os
