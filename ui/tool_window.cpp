@@ -58,13 +58,9 @@ QFont programFont()
     return font;
 }
 
-static bool& chineseQtTexts()
-{
-    static bool loaded = false;
-    return loaded;
-}
+static bool chineseQtTexts = false;
 
-bool qtTextsInChinese() { return chineseQtTexts(); }
+bool qtTextsInChinese() { return chineseQtTexts; }
 
 void setupApplication(QApplication& app)
 {
@@ -80,11 +76,11 @@ void setupApplication(QApplication& app)
                                   QStringLiteral(":/translations")}) {
         if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)
             && QCoreApplication::installTranslator(translator)) {
-            chineseQtTexts() = true;
+            chineseQtTexts = true;
             break;
         }
     }
-    if (!chineseQtTexts())
+    if (!chineseQtTexts)
         delete translator;
 
     // The desktop entry the windows belong to, and the icon beside the program.

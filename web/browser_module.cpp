@@ -84,30 +84,6 @@ static void chooseRenderer()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-// Chromium's switches for the panels. Every panel shows the same site, so one page process
-// serves them all (a page of another site, reached by a link, still gets its own); and the
-// helper that Chromium keeps for unsandboxed services is not started, since nothing of the
-// panels runs in one (the GPU is not used): each helper process costs its own copy of the
-// engine's relocated data. The sandboxed helper that starts page processes stays, and with
-// it the sandbox.
-static const char* const kEngineSwitches = "--process-per-site --no-unsandboxed-zygote";
-
-// The engine reads its switches from this variable once, while its first view is made.
-// Programs started later (the desktop's browser opening a link) must not inherit them.
-static QWidget* createFirstView(QWidget* parent)
-{
-    const char* variable = "QTWEBENGINE_CHROMIUM_FLAGS";
-    const bool wasSet = qEnvironmentVariableIsSet(variable);
-    const QByteArray inherited = qgetenv(variable);
-    qputenv(variable, (inherited + ' ' + kEngineSwitches).trimmed());
-    QWidget* view = new PanelView(parent);
-    if (wasSet)
-        qputenv(variable, inherited);
-    else
-        qunsetenv(variable);
-    return view;
-}
-
 // The browser for a panel. Its address is set through its "url" property; "loadFinished(bool)"
 // and "title" are those of QWebEngineView; "pageProcessDied()" and "pageProcessId" are above.
 extern "C" Q_DECL_EXPORT QWidget* magcalc_create_browser(QWidget* parent)
@@ -117,9 +93,10 @@ extern "C" Q_DECL_EXPORT QWidget* magcalc_create_browser(QWidget* parent)
         return new PanelView(parent);
     started = true;
     chooseRenderer();
-    // The engine starts with the first view (and reads its switches then); the site is asked
-    // for its Chinese pages before any page is loaded, as the engine's own texts are Chinese.
-    QWidget* view = createFirstView(parent);
+    // The engine starts with the first view (and reads its switches then, set by the
+    // program); the site is asked for its Chinese pages before any page is loaded, as the
+    // engine's own texts are Chinese.
+    QWidget* view = new PanelView(parent);
     QWebEngineProfile::defaultProfile()->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh"));
     return view;
 }

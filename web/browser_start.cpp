@@ -128,9 +128,9 @@ void beforeApplication()
 
 using CreateBrowser = QWidget* (*)(QWidget*);
 
-// The engine's language and accessibility, chosen before it starts: Chinese texts in its own
-// pages and in its context menu (Qt's translation of the engine's menu entries), and the
-// pages' accessibility trees when assistive technology is active.
+// The engine's switches and texts, chosen before it starts: Chinese texts in its own pages and
+// in its context menu (Qt's translation of the engine's menu entries), the pages'
+// accessibility trees when assistive technology is active, and one page process for the site.
 // The engine reads them once, while its first view is made; afterwards the variable is given
 // back as it was, so that programs started later (the desktop's browser opening a link) do not
 // inherit the panels' switches.
@@ -138,11 +138,20 @@ static const char* const kEngineSwitchesVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 static bool userSwitchesSet = false;
 static QByteArray userSwitches;
 
+// Chromium's switches for the panels' processes. Every panel shows the same site, so one page
+// process serves them all (a page of another site, reached by a link, still gets its own); and
+// the helper that Chromium keeps for unsandboxed services is not started, since nothing of the
+// panels runs in one (the GPU is not used): each helper process costs its own copy of the
+// engine's relocated data. The sandboxed helper that starts page processes stays, and with it
+// the sandbox.
+static const char* const kPanelProcessSwitches = "--process-per-site --no-unsandboxed-zygote";
+
 static void chooseEngineLanguageAndAccessibility()
 {
     userSwitchesSet = qEnvironmentVariableIsSet(kEngineSwitchesVariable);
     userSwitches = qgetenv(kEngineSwitchesVariable);
-    qputenv(kEngineSwitchesVariable, engineSwitches(userSwitches, assistiveTechnologyActive()));
+    qputenv(kEngineSwitchesVariable, engineSwitches(userSwitches, assistiveTechnologyActive())
+                                         + ' ' + kPanelProcessSwitches);
     auto* menuTexts = new QTranslator(QCoreApplication::instance());
     if (menuTexts->load(QStringLiteral("qtwebengine_zh_CN"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
