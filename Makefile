@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # magcalc: build, run, test and benchmark. Every target installs missing packages first.
 BUILD ?= build
 GENERATOR ?= Ninja

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame3, the air-gap calculator: the effective permeability that an inductance needs with a
 // number of turns, and the gap that gives it in a core of relative permeability 2300.
 

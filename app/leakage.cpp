@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame1, the leakage-inductance estimator of an E-core transformer: a click on a winding
 // option computes LS; Lm is normalised on every change; TTH follows Text1 x Text2; the banner
 // follows LS.

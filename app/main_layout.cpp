@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Layout of the main window Form1: every control with its container, its place and size in
 // twips (frames relative to the window, controls relative to their frame), its caption or
 // default text; then the keyboard order and the looks that are not places.

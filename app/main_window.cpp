@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Form1 itself: creation, load, the calculator selector and the program's end.
 
 #include "app/main_window.h"

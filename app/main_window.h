@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window Form1: the banner, the calculator selector, the leakage-inductance estimator
 // (Frame1), the air-gap calculator (Frame3), the logo and the web panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the pictures that ship beside the program: the four figures of the drum-core
 // window (a drum core and a rod core, each bare and wound as an inductor, with the
 // dimension letters of its fields), the main window's logo and the application icon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small statistics for the benchmarks: medians, percentiles, ratios.
 

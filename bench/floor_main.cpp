@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor program: what Qt needs to show a window like the main window at all. One
 // fixed-size tool window with the same number and kinds of controls as the main window, the
 // same captions, fonts and window flags, built with the same flags, and nothing else: no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the number-text rules beside the standard conversions on the same inputs.
 //
 // Each rule runs over a mixed set of typical field texts or results; its baseline runs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long pastes into the fields whose changes cascade (not a test: nothing here fails).
 //
 // A text of N characters is pasted over the whole text of a field (Ctrl+V, one change) and

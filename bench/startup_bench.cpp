@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and memory of magcalc beside the floor program (not a test: nothing here fails).
 //
 // Each run starts the program with the start-up probe preloaded (startup_probe.cpp), which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up probe, preloaded (LD_PRELOAD) by the start-up benchmark into the program it
 // measures, magcalc or the floor program alike; neither program contains any of this.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handler latency and window opening of the real windows (not a test: nothing here fails).
 //
 // 3. Handler latency, in shown offscreen windows with their web panels live: one keystroke in

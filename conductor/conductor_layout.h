@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The conductor window as data: frames, fields with their labels, drawings, the two
 // conversion options, the web panel, and the keyboard order.

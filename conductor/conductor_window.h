@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The conductor window: wire, gauge, skin depth, AC resistance, litz and foil equivalents.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The foil frame: a copper foil of the single wire's cross-section. The foil is always
 // copper, whatever the wire's material.
 

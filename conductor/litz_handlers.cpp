@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The litz frame: the bundle of strands equivalent to the single wire, and back from a
 // chosen strand count to the strand diameter.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Skin depth of copper at the working frequency, and what it does to the single wire: the
 // ratio of its AC to its DC resistance and its AC resistance.
 

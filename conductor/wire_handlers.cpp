@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-wire frame: wire1, its Enter handlers, the gauge and current conversions, and
 // the two options that switch the litz and foil frames.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drum-core window's own formulas: AL value, turns, largest wire, DC resistance and
 // copper weight of an inductor wound on a drum core or a rod core, and the permeability a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Event handlers of the drum-core window. Each handler reads the fields it needs at the
 // moment of its step, computes with the window's own formulas and writes its results; a
 // floating-point fault ends the handler at that step, the fields written before keep their

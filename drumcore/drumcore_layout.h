@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drum-core window's controls as data: places in twips, captions, default texts,
 // keyboard order.

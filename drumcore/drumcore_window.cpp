@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "drumcore/drumcore_window.h"
 
 #include <QCloseEvent>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The drum-core / rod-core inductor window Form2: AL value, turns, largest wire, DC
 // resistance and copper weight of an inductor, and the permeability a wanted inductance

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The formula module computed a second time, in plain doubles, step by step as the formulas
 // are defined, with the fault rule applied by hand (every step must be finite, no divisor may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target: arbitrary bytes as field texts, through the number-text rules and every formula.
 //
 // The whole input is one field text; split at '|' it is also up to six field texts, the

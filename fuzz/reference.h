@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An independent reading of the number-text rules, for checking the number library against:
 // simple, slow and written from the rules alone. Decimal texts are reduced to their digits and

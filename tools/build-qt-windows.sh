@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Qt's base (Core, Gui, Widgets, Test and the Windows platform plugin) for 64-bit
 # Windows, once per machine, from Debian's own source of the Qt this system has installed, so
 # that the host Qt (moc, uic, rcc) and the Windows Qt are the same version.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The cache folder of magcalc's tools, outside any clone: what is slow to make and the same
 # from run to run (a system root, a toolchain) is kept there. Each tool keeps its own
 # subfolder and touches no other.

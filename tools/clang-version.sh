@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the major version of the clang that this Debian release ships (14 on Debian 12,
 # 19 on Debian 13): the fuzz build needs clang's libFuzzer, and each release has one clang.
 # A release not in the table is asked of apt (the version its `clang` package depends on),

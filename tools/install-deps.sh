@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages (Debian 12 or 13) that building, running and testing magcalc need.
 # Each package is checked with dpkg first; only missing ones are installed, through
 # apt-get (with sudo when not root). Nothing is fetched from anywhere but apt's sources.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a magcalc executable offscreen and checks that it comes up and keeps running:
 # a program that fails to start exits (or crashes) within the first seconds.
 #   tools/start-check.sh path/to/magcalc

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of a build, installs it with apt-get (which pulls in the declared
 # dependencies), starts the installed program offscreen and removes the package again.
 # Needs root or sudo; without either it only builds and inspects the package.

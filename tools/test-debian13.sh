@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # magcalc on Debian 13 ("trixie", Qt 6.8), tested from a Debian 12 machine: a fresh clone of
 # one commit runs `make test` inside a Debian 13 root, and then the start-up benchmark prints
 # the start-up ratio against the floor program (and the first paint, memory and web panel).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a build into a temporary prefix and starts the installed program offscreen:
 # it must find its figures through the bin/ link and keep running until it is stopped.
 #   tools/test-install.sh [build-dir]

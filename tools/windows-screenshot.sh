@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The picture of the Windows build for the README: the zip unpacked and its magcalc.exe
 # started under wine in a wine desktop of its own (wine draws the window frames there), on an
 # X server of its own, photographed with ImageMagick's import.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build, cross-built here with mingw-w64 against a Qt for Windows that
 # tools/build-qt-windows.sh builds once per machine, and its test suite run under wine.
 #

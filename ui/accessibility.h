@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader says about a window's controls: a field is named by the label that
 // stands beside or over it, and a field that the window computes says it holds a result.

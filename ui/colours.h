@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours that must stay readable whatever the desktop's theme: the contrast of a text against
 // its ground, a shade of a colour that reads on a given ground, and colours worked out again

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windows described as data: one row per control, places in twips as the layout tables
 // give them (1 pixel = 15 twips), frames relative to the window, controls relative to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Options of one group form a single Tab stop: the chosen option, or, while none is chosen,
 // the first the focus chain reaches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A drawing with no behaviour: an ellipse, a circle, a rectangle or a rounded rectangle with a
 // border colour and an optional fill. A circle is as wide as the shorter side of its box

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Set-up shared by the three windows: fixed-size tool windows (a small title bar with a close
 // button, no minimise or maximise, no taskbar button), and the single instance in which the

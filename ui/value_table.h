@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A window's values as one table, for a spreadsheet or a design note: Ctrl+Shift+C anywhere in
 // the window, or the last entry of a field's context menu, puts every field of the window's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The browser module: the only code of the program that links Qt WebEngine. The program loads
 // it (browser_start.cpp) once the first window with a web panel has been painted.
 

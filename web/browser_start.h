@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting the web engine: the process set-up it needs and the loading of the browser module.
 

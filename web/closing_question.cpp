@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drum-core window's closing question.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The web panel of every window: shows one page of the maker's site. The window navigates it
 // once, as the last step of its load; links clicked inside the page are followed by the panel.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the zip for Windows users from a Windows build folder:
 #
 #   make-zip.sh <build folder> <zip file>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's mingw-w64 compilers, in their -posix flavour
 # (std::thread and std::mutex on winpthreads). Used for building Qt's base for Windows
 # (tools/build-qt-windows.sh) and for building magcalc against it (make windows).

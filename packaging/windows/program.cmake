@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows program: a GUI executable (no console) carrying its icon, and the zip a user
 # unpacks and runs from: the program and its pictures, the Qt DLLs and plugins it loads and
 # the compiler's runtime (make windows).

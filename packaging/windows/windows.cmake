@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build (cross-built with mingw-w64 against a Qt for Windows, see make windows):
 # programs of the build (the picture maker, the tests) run under wine through a wrapper made
 # here, with a wine prefix of this build folder, the Windows Qt and the compiler's runtime on

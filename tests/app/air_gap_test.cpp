@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The air-gap calculator, driven through its fields and its button. Expected texts were worked
 // out independently: AL = L x 1000 / N^2, Ue = trunc(AL x Le / Ae / 1.257),
 // gap = (2300 - Ue) x Le / (Ue x 2300) with three decimals rounded half away from zero.

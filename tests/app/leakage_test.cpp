@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The leakage-inductance estimator, driven through its fields and winding options. Expected
 // texts were worked out independently from the estimate's step list (3.14, 0.35, 1.26, b/3,
 // rounding to 4 decimals with ties to even) and the 15-digit number text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A freshly created, loaded and shown main window, and the ways a user works it.
 

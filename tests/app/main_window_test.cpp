@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as it starts, its layout, its keyboard order, the calculator selector with
 // the other two windows, the logo link and the web panel.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program as main() runs it, with a user who opens the drum-core and the conductor window
 // and then closes one window (argv[1]: "Form1", "Form3", ...) with its title bar's button.
 // A watcher ends the process with a code of its own as soon as a close event reaches a window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's end: closing the main window ends the whole program at once with exit code 0
 // while the drum-core and conductor windows are open, and none of their closing behaviour
 // runs. The program runs in a child process exactly as main() runs it (program_end_child).

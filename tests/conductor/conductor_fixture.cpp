@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/conductor/conductor_fixture.h"
 
 #include <QApplication>

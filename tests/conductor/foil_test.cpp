@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The foil frame: width or thickness from the cross-section, copper weight and resistance,
 // the cross-section of the rounded width on Enter in the length.
 

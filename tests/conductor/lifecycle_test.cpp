@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The current material across a close and a reopen, and hostile entries in every field.
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The litz frame: strand count and bundle from a strand diameter (typed, Enter, or a change
 // written by the reverse conversion), the reverse conversion from a count, and its faults.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typical road, from the main window's selector: "趋肤效应" opens the conductor window,
 // a frequency and a wire diameter give the skin depth, the wire and its AC resistance; a
 // close and a second choice open it afresh with copper.

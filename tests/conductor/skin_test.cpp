@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Skin depth and AC resistance: the frequency and depth conversions, the cascade
 // TxtHfT -> TxtRac -> TxtR, writes of unchanged texts, the refresh of TxtR whenever the
 // ratio is written, and the faults of the factor.

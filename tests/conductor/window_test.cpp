@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conductor window as a whole: caption, size, controls and their places, default texts,
 // drawings, the options that switch the litz and foil frames, keyboard order, the web panel.
 

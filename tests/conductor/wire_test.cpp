@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-wire frame: wire1 on load, on each material and on every keystroke in the
 // combo; the Enter handlers of the diameter, length, gauge, current and current density.
 

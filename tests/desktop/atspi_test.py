@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader receives from the program over the accessibility bus (AT-SPI).
 
 Runs inside `session.py --x11 --wm openbox --atspi`; starts the program (MAGCALC_PROGRAM) and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader sees of the program over the accessibility bus.
 
 Shared by the atspi_*, panel_a11y_* and panel_locale_* tests: letting the bus deliver its

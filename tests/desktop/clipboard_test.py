@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The main window's values, copied with Ctrl+Shift+C and then with the last entry of a field's
 context menu on a real X11 desktop, as another program pastes them: the clipboard offers UTF-8
 text (tab-separated lines) and text/html (a table captioned with the window's title).

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The web panels as a screen reader meets them, over the accessibility bus on an X desktop.
 
 Runs inside session.py --x11 --wm ... --atspi (it uses that desktop and bus). Checks:

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The web panel's own page is Chinese whatever the environment's language.
 
 Runs inside session.py --x11 --wm ... --atspi. For each locale of the table the program starts

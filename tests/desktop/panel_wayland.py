@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program's windows under a Wayland compositor while their panels' pages arrive.
 
 Runs the in-process window test (panel_windows_test: the three windows, each page loaded and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's windows on a real desktop (X server with a window manager, or a Wayland
 // compositor) while their web panels' pages arrive: each window keeps its one native window
 // (its platform surface) from its show until it is closed, stays where it is, and its panel

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program's X windows while their panels' pages arrive, watched from the X server.
 
 The program runs as a user starts it, under an X server with a window manager (session.py

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Real desktop pieces for a test, started and ended by the test itself.
 
 As a command: starts what the options ask for, runs the command inside it and ends everything

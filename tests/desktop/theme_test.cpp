@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three windows under the desktop's platform theme (set by the session that runs this test:
 // none, qt6ct with a dark colour scheme or another font, gtk3 with Adwaita's dark variant).
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Without Qt's Chinese texts the program still starts, with Qt's built-in ones.
 
 Runs inside `session.py --x11`. A copy of the program in a folder of its own, whose qt.conf

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two buttons through the real widgets: "算AL和匝数" (AL, turns, wire, resistance,
 // weight) and "算U值" (AL from the turns, permeability), for both core types, with the
 // steps they skip and the faults that end them. Expected texts worked out independently

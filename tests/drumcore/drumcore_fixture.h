@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A freshly created, loaded and shown drum-core window whose figures come from a folder of
 // the test's own: four plain pictures of distinct colours, so the picture in fig tells which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drum-core formulas on their own: values for the window's default core, evaluated in
 // the written order (expected doubles worked out independently, same order), the core-type
 // rule, and the inputs that fault.

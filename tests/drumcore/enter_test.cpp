@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enter in the fields: one step of the chain at a time, then on to the field with the next
 // index; a fault ends the step quietly and the focus stays.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's web panel, its site link, its closing and its life as the single drum-core
 // window of the program.
 

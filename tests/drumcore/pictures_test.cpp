@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures drawn at build time: each a readable picture of the size its place needs,
 // the figures JPEG files, the drawings on a white ground with ink on them.
 

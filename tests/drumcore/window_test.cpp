@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drum-core window as it opens, its layout, keyboard order, the selection of a field's
 // text on focus arrival, the core types with their relabelling and figures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the number-library tests: the locale named by the environment is put in
 // force, as a Qt application does at start, so every rule is tested where the C library
 // writes and reads a decimal comma.

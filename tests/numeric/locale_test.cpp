@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The comma-decimal run must really run with a comma: otherwise it would test nothing new.
 #include <gtest/gtest.h>
 

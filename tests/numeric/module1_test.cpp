@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The formula module, case by case. Expected results come from the formulas worked out
 // independently (reference.py formulas, Python doubles and decimal rounding).
 #include <gtest/gtest.h>

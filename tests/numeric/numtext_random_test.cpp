@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Seeded random cross-checks of the 15-digit rules.
 //
 // data/number_cases.txt holds random doubles, singles and typed texts with the texts and

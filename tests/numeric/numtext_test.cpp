@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text <-> number rules, case by case. Expected texts and values are worked out from the
 // rules by hand (and checked with Python's decimal module), never by the code under test.
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Independent reference of the number-text rules and the formula module, in Python's
 decimal arithmetic and IEEE doubles.
 

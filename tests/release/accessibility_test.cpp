@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen reader walks each window: every field and combo box is named by its label (and its
 // unit), result fields say they hold results, buttons and options are named by their captions,
 // drawings and lines are not named; the selector works through the accessible action.

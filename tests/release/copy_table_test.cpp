@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying a window's values as one table: Ctrl+Shift+C in a field, or the last entry of the
 // field's context menu, puts every field of the window's visible frames on the clipboard, as
 // tab-separated text and as an HTML table, and leaves the field as it was.

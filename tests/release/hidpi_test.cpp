@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window at the scale the test runs under (QT_SCALE_FACTOR 1 to 2, QT_FONT_DPI 120 and
 // 144): the places in device-independent pixels are those of the layout tables, the window's
 // picture has the scale's resolution, and no caption is wider than its control.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colours the program works out from the desktop's palette follow it when it changes
 // while the windows are open (a platform theme that applies its palette late, a desktop that
 // switches themes): the core-dimension frame, the site link; the note keeps its fixed colours.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts are Chinese like the rest of the interface, in every locale the test runs
 // under (C, C.UTF-8, de_DE.UTF-8): a field's context menu and the buttons of the drum-core
 // window's closing question.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fuzz target's checks in the ordinary build: every seed and every saved finding of
 // fuzz/corpus and fuzz/regressions, and texts far longer than the fuzzer makes (100 000-digit
 // numbers, a 1 MB paste), go through the same entry point. A failed check aborts with the input.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Texts a user may type or paste into a field: half-typed entries, values with units, commas,
 // full-width digits, control characters and line breaks, numbers beyond every range, and very

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A seeded random user: thousands of actions across the three windows, the way a user works
 // them (typing key by key, pasting, Enter with modifiers, Tab, clicks on every option and

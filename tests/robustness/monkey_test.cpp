@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A random user in all three windows, and a 1 MB paste into every field. Seeded and bounded:
 // MAGCALC_MONKEY_SEED (a number or "random") and MAGCALC_MONKEY_ACTIONS change the run; a
 // failure prints the seed and the last actions.

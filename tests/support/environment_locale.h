@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The C library's locale named by the environment put in force, as a Qt application does at
 // start on Linux. On Windows neither the C library nor Qt reads LC_ALL, so there the test

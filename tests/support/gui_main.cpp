@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the widget tests: a real QApplication on the offscreen platform, with the
 // program's own application set-up and the user's locale in force (as in the program).
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program whose browser module is missing (a broken installation, or a test binary that
 // was not given one): its panels show their address as a link, after the window's first paint.
 #include <QApplication>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures what the page's accessibility tree costs in memory (not a test).
 
 Starts the program in three set-ups in turn: nothing active; the engine's accessibility tree

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures what the web panel costs at start-up (not a test).
 
 Runs the start-up probes of tests/web in alternating order and prints medians: time from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // On the offscreen platform (no OpenGL, no Vulkan) the web engine looks for a GPU when it
 // starts: since Qt 6.8 it tries an OpenGL context and then a Vulkan instance, and each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Captures the addresses the program hands to the desktop instead of starting a browser.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the program counts assistive technology as active, asked of a real accessibility
 // bus (run inside the desktop session with the bus; see tests/desktop/CMakeLists.txt). The
 // engine builds its pages' accessibility only then.

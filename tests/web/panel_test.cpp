@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web panel: its address, when its browser starts, and what it shows.
 #include <QAccessible>
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program with its web panels as a whole: windows come up and take keys before their
 // browsers start, and closing the main window with the other windows and their pages open
 // ends the program with code 0 and asks nothing.

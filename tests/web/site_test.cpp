@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site's addresses, opening them through the desktop, the two link controls and the
 // drum-core window's closing question.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up probe for the web panel (not a test): shows a window of about forty controls, with
 // or without a web panel, and reports when its first paint reached the screen and how much
 // memory the process had used by then; with --live, also when the panel's page had finished.

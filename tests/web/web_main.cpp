@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Entry point of the web tests: the program's own start-up order (the web set-up before the
 // QApplication, then the application set-up), on the offscreen platform unless told otherwise.
 #include <QApplication>

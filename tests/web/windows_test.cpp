@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The web panels, links and closing question in the program's real windows, driven through
 // the main window's selector as a user works it.
 #include <QApplication>

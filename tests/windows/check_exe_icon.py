@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that magcalc.exe in the Windows zip carries the program's icon.
 
     check_exe_icon.py <zip file>

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that the Windows zip holds every DLL its programs load.
 
     check-zip-dlls.py [--objdump PROGRAM] [--expect-missing DLL] <zip file>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program as a Windows user starts it: unpacked from the zip and started from its folder
 # with nothing but the DLLs and plugins beside it (no Qt or compiler folder on the DLL path),
 # on Windows' own platform under wine. It must show its main window, with the caption and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes a picture of each window, as it opens, into a folder (default: docs/).
 //   magcalc_screenshots [folder]
 #include <QApplication>
