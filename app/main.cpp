@@ -3,6 +3,7 @@
 
 #include "app/program.h"
 #include "ui/tool_window.h"
+#include "web/browser_start.h"
 #include "web/site.h"
 
 int main(int argc, char** argv)
