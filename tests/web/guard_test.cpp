@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <string>
@@ -54,6 +55,34 @@ public slots:
     void open(const QUrl& url) { urls.append(url); }
 };
 
+// The dialogs that came up (each closed again at once, so that a test goes on): the engine's
+// own would be modal for the whole program.
+class DialogWatch : public QObject {
+public:
+    DialogWatch()
+    {
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                ++count;
+                if (titles.size() < 3)
+                    titles << dialog->windowTitle();
+                dialog->close();
+            }
+        });
+        timer_.start(50);
+    }
+    // What came up: how many, and the first few titles.
+    std::string shown() const
+    {
+        return count == 0 ? "" : std::to_string(count) + ": " + titles.join(QStringLiteral(" | ")).toStdString();
+    }
+
+private:
+    QStringList titles;
+    int count = 0;
+    QTimer timer_;
+};
+
 // A window with a field and the panel, showing pages of the stand-in site.
 struct PanelOnStandInSite {
     PanelOnStandInSite()
@@ -81,6 +110,7 @@ struct PanelOnStandInSite {
         QWidget* drawing = view->focusProxy() ? view->focusProxy() : view;
         QTest::mouseClick(drawing, Qt::LeftButton, Qt::NoModifier, drawing->rect().center());
     }
+    DialogWatch dialogs;
     StandInSite site;
     QWidget window;
     QLineEdit* field;
@@ -135,7 +165,7 @@ TEST(PageAddress, OfAnotherSchemeIsNeitherFollowedNorHandedToTheDesktop)
         EXPECT_TRUE(opened.urls.isEmpty()) << opened.urls.value(0).toString().toStdString();
         EXPECT_EQ(p.panel->shownUrl(), page);
         EXPECT_FALSE(p.panel->showsLink());
-        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(p.dialogs.shown(), "");
     }
 }
 
@@ -159,11 +189,11 @@ TEST(PageAddress, OfTheWebIsFollowedInsideThePanel)
 }
 
 // The page's answers, as it reported them to the site ("/report?name=answer").
-QString reported(StandInSite& site, const QString& name, int timeoutMs = 20000)
+std::string reported(StandInSite& site, const QString& name, int timeoutMs = 10000)
 {
     const QString request = site.waitForRequest(QStringLiteral("/report?") + name + QLatin1Char('='), timeoutMs);
-    return request.isEmpty() ? QStringLiteral("(no answer)")
-                             : QUrlQuery(QUrl(request).query()).queryItemValue(name, QUrl::FullyDecoded);
+    return request.isEmpty() ? "(no answer)"
+                             : QUrlQuery(QUrl(request).query()).queryItemValue(name, QUrl::FullyDecoded).toStdString();
 }
 
 const QByteArray kReport =
@@ -185,7 +215,7 @@ TEST(PageDialogs, AreNotShownAndAnsweredNo)
     EXPECT_EQ(reported(p.site, "confirm"), "false");
     EXPECT_EQ(reported(p.site, "prompt"), "null");
     EXPECT_EQ(reported(p.site, "alerts"), "200");
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(p.dialogs.shown(), "");
     testing_support::retype(p.field, "12");
     EXPECT_EQ(p.field->text(), "12");
 }
@@ -201,7 +231,7 @@ TEST(PageDialogs, LeavingAPageIsNotQuestioned)
     QTest::qWait(200);
     ASSERT_TRUE(p.show(QStringLiteral("/next"), "<h1>Next</h1>"));
     EXPECT_EQ(p.panel->shownUrl(), p.site.url(QStringLiteral("/next")));
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(p.dialogs.shown(), "");
 }
 
 // Each permission a page can ask for is denied straight away (no request is left pending).
@@ -230,7 +260,7 @@ TEST(PagePermissions, AreDeniedAtOnce)
     EXPECT_EQ(reported(p.site, "camera"), "denied NotAllowedError");
     EXPECT_EQ(reported(p.site, "screen"), "denied NotAllowedError");
     EXPECT_EQ(reported(p.site, "pointer"), "denied undefined");
-    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(p.dialogs.shown(), "");
 }
 
 #else
