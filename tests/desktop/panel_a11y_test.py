@@ -5,7 +5,8 @@
 Runs inside session.py --x11 --wm ... --atspi (it uses that desktop and bus). Checks:
 - with assistive technology active (the accessibility bus's status says so; whether the
   program asks the bus right is tested by web_a11y_switch_test): each window's panel is named, and its page (the engine's
-  page for the unreachable site) is readable: a heading and paragraph text as its children;
+  own page for a page that a stand-in site does not have) is readable: a heading and paragraph
+  text as its children;
 - Tab into the main window's panel and out of it again (real key presses) moves the focus with
   names, forwards and backwards;
 - the application's top-level accessibles are exactly the program's windows, as the X server
@@ -17,6 +18,7 @@ import subprocess
 import sys
 
 import session
+from stand_in_site import MISSING, StandInSite
 from atspi_tree import (HAN, PAGE_TIMEOUT, FocusEvents, application, descendants, in_panel,
                              name, panels, pump, role, screen_centre,
                              set_bus_status, top_levels, wait_for_page)
@@ -33,7 +35,7 @@ def check(condition, message):
 
 
 def start_program(s, always_on):
-    env = dict(s.env)
+    env = s.site.program_env(s.env)
     env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
     if always_on:
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -160,7 +162,8 @@ class Desktop:
 
 def main():
     desktop = Desktop()
-    check_readable_panels(desktop)
+    with StandInSite(default=MISSING) as desktop.site:
+        check_readable_panels(desktop)
     if failures:
         print(f"{len(failures)} check(s) failed", file=sys.stderr)
         return 1

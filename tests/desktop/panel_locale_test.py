@@ -3,9 +3,9 @@
 """The web panel's own page is Chinese whatever the environment's language.
 
 Runs inside session.py --x11 --wm ... --atspi. For each locale of the table the program starts
-with that environment; the main window's panel shows the engine's page for the unreachable
-site, read over the accessibility bus: its heading and buttons are Chinese, and every text
-without Chinese in it is the site's address or the engine's error code.
+with that environment; the main window's panel shows the engine's own page for a page that a
+stand-in site does not have, read over the accessibility bus: its heading and buttons are
+Chinese, and every text without Chinese in it is the site's address or the engine's error code.
 """
 
 import os
@@ -14,6 +14,7 @@ import subprocess
 import sys
 
 import session
+from stand_in_site import MISSING, StandInSite
 from atspi_tree import (HAN, application, name, panels, set_bus_status, top_levels,
                              wait_for_page)
 from session import wait_for
@@ -21,7 +22,7 @@ from session import wait_for
 PROGRAM = os.environ["MAGCALC_PROGRAM"]
 SITE_HOST = os.environ["MAGCALC_SITE_HOST"]
 LATIN_WORD = re.compile("[A-Za-z]{2,}")
-ERROR_CODE = re.compile("^ERR_[A-Z_]+$")
+ERROR_CODE = re.compile("^(ERR_[A-Z_]+|HTTP ERROR [0-9]+)$")
 
 # The environment's language settings the program starts with.
 LOCALES = [
@@ -39,8 +40,8 @@ def check(condition, message):
         failures.append(message)
 
 
-def page_in(locale):
-    env = dict(os.environ)
+def page_in(site, locale):
+    env = site.program_env(os.environ)
     env.update(locale)
     program = subprocess.Popen([PROGRAM], env=env, start_new_session=True,
                                stdin=subprocess.DEVNULL)
@@ -53,22 +54,27 @@ def page_in(locale):
         session.Session.stop(program)
 
 
+def check_page_in(site, locale):
+    what = locale["LANG"]
+    texts = page_in(site, locale)
+    headings = [t for r, t in texts if r == "heading" and t.strip()]
+    # The push-button role is named "push button" by Debian 12's libatspi, "button" by
+    # Debian 13's.
+    buttons = [t for r, t in texts if r in ("push button", "button") and t.strip()]
+    check(bool(headings) and all(HAN.search(t) for t in headings),
+          f"{what}: the page's heading is Chinese {headings}")
+    check(bool(buttons) and all(HAN.search(t) for t in buttons),
+          f"{what}: the page's buttons are Chinese {buttons}")
+    foreign = [t for r, t in texts if r != "document web" and LATIN_WORD.search(t)
+               and not HAN.search(t) and SITE_HOST not in t and not ERROR_CODE.match(t.strip())]
+    check(not foreign, f"{what}: no text in another language {foreign}")
+
+
 def main():
     set_bus_status(os.environ, IsEnabled=True)
-    for locale in LOCALES:
-        what = locale["LANG"]
-        texts = page_in(locale)
-        headings = [t for r, t in texts if r == "heading" and t.strip()]
-        # The push-button role is named "push button" by Debian 12's libatspi, "button" by
-        # Debian 13's.
-        buttons = [t for r, t in texts if r in ("push button", "button") and t.strip()]
-        check(bool(headings) and all(HAN.search(t) for t in headings),
-              f"{what}: the page's heading is Chinese {headings}")
-        check(bool(buttons) and all(HAN.search(t) for t in buttons),
-              f"{what}: the page's buttons are Chinese {buttons}")
-        foreign = [t for r, t in texts if r != "document web" and LATIN_WORD.search(t)
-                   and not HAN.search(t) and SITE_HOST not in t and not ERROR_CODE.match(t.strip())]
-        check(not foreign, f"{what}: no text in another language {foreign}")
+    with StandInSite(default=MISSING) as site:
+        for locale in LOCALES:
+            check_page_in(site, locale)
     if failures:
         print(f"{len(failures)} check(s) failed", file=sys.stderr)
         return 1
