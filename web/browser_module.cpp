@@ -119,11 +119,54 @@ class PanelView : public QWebEngineView, public web::ProgramBrowser {
     Q_OBJECT
     Q_INTERFACES(web::ProgramBrowser)
 public:
-    explicit PanelView(QWidget* parent) : QWebEngineView(parent)
+    explicit PanelView(QWidget* parent) : QWebEngineView(parent) { attachNewPage(); }
+
+    void setHandlers(Handlers handlers) override { handlers_ = std::move(handlers); }
+    void load(const QUrl& url) override { setUrl(url); }
+    // A fresh page: the engine keeps the accessibility tree of a hidden view's page as it was
+    // (a screen reader would still find the error page there), so the page itself goes.
+    void clear() override { attachNewPage(); }
+    QUrl shownUrl() const override { return url(); }
+    qint64 pageProcessId() const override { return page()->renderProcessPid(); }
+    QWidget* widget() override { return this; }
+
+protected:
+    // The engine draws the page through a widget of its own with an offscreen Qt Quick window
+    // behind it. Qt lists every top-level window that is not a popup among the application's
+    // windows for assistive technology, so a screen reader would offer that window (named
+    // "Offscreen") as one of the program's. It is never shown; marked as a popup it is left out.
+    // The page itself is reached through the view. The drawing widget takes the focus for the
+    // page; it carries the view's name, so that a screen reader names what the focus went to.
+    void childEvent(QChildEvent* event) override
     {
-        setPage(new PanelPage(this));
-        connect(page(), &QWebEnginePage::newWindowRequested, this,
-                [this](QWebEngineNewWindowRequest& request) { request.openIn(page()); });
+        QWebEngineView::childEvent(event);
+        if (!event->added() && !event->polished())
+            return;
+        auto* drawing = qobject_cast<QQuickWidget*>(event->child());
+        if (!drawing)
+            return;
+        drawing->setAccessibleName(accessibleName());
+        if (QQuickWindow* offscreen = drawing->quickWindow())
+            offscreen->setFlags(offscreen->flags() | Qt::Popup);
+    }
+
+private:
+    // A page of its own for the view; the one before (if any) goes with all it showed.
+    void attachNewPage()
+    {
+        if (page_) {
+            page_->disconnect(this);
+            page_->deleteLater();
+        }
+        page_ = new PanelPage(this);
+        setPage(page_);
+        // The page of a link meant for a new window takes the panel's place; a new window for
+        // an address the panel does not show is not made at all (it would leave the panel
+        // empty).
+        connect(page(), &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+            if (navigable(request.requestedUrl(), true))
+                request.openIn(page());
+        });
         connect(page(), &QWebEnginePage::renderProcessTerminated, this,
                 [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
                     if (status != QWebEnginePage::NormalTerminationStatus && handlers_.pageProcessDied)
@@ -155,33 +198,7 @@ public:
         });
     }
 
-    void setHandlers(Handlers handlers) override { handlers_ = std::move(handlers); }
-    void load(const QUrl& url) override { setUrl(url); }
-    QUrl shownUrl() const override { return url(); }
-    qint64 pageProcessId() const override { return page()->renderProcessPid(); }
-    QWidget* widget() override { return this; }
 
-protected:
-    // The engine draws the page through a widget of its own with an offscreen Qt Quick window
-    // behind it. Qt lists every top-level window that is not a popup among the application's
-    // windows for assistive technology, so a screen reader would offer that window (named
-    // "Offscreen") as one of the program's. It is never shown; marked as a popup it is left out.
-    // The page itself is reached through the view. The drawing widget takes the focus for the
-    // page; it carries the view's name, so that a screen reader names what the focus went to.
-    void childEvent(QChildEvent* event) override
-    {
-        QWebEngineView::childEvent(event);
-        if (!event->added() && !event->polished())
-            return;
-        auto* drawing = qobject_cast<QQuickWidget*>(event->child());
-        if (!drawing)
-            return;
-        drawing->setAccessibleName(accessibleName());
-        if (QQuickWindow* offscreen = drawing->quickWindow())
-            offscreen->setFlags(offscreen->flags() | Qt::Popup);
-    }
-
-private:
     // The system's word that the network is back, where it gives one (NetworkManager's
     // backend on Linux): asked for only once a page could not be reached.
     void watchNetwork()
@@ -199,6 +216,7 @@ private:
                 });
     }
 
+    PanelPage* page_ = nullptr;
     Handlers handlers_;
     bool watchingNetwork_ = false;
 };

@@ -39,6 +39,9 @@ public:
 
     virtual void setHandlers(Handlers handlers) = 0;
     virtual void load(const QUrl& url) = 0;
+    // Shows nothing, and forgets what it showed (the address shown becomes empty): what the
+    // panel hides behind its link is no page for a screen reader either.
+    virtual void clear() = 0;
     // The address shown (a link followed inside the view included); empty before the first load.
     virtual QUrl shownUrl() const = 0;
     // The process that draws the page (0 while there is none).

@@ -242,6 +242,8 @@ void WebPanel::onLoadFinished(PageLoad result)
     case PageLoad::Unreachable:
         if (!gaveUpOnDeaths_) {
             showLink(LinkReason::SiteUnreachable);
+            // The engine's error page behind the notice would still be read out.
+            browser_->clear();
             retryTimer_->start();
         }
         break;
