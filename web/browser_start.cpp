@@ -153,6 +153,24 @@ void createSharedContextLate()
     qInstallMessageHandler(previous);
 }
 
+// The engine reports its GL set-up on every start; the program logs nothing, unless the user's
+// QT_LOGGING_RULES speak of it. Rules set otherwise (magcalc.web's among them) stay.
+QLoggingCategory::CategoryFilter filterBefore = nullptr;
+
+void quietEngineContextCategory(QLoggingCategory* category)
+{
+    if (filterBefore)
+        filterBefore(category);
+    if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0
+        && !qEnvironmentVariable("QT_LOGGING_RULES").contains(QLatin1String("webenginecontext")))
+        category->setEnabled(QtInfoMsg, false);
+}
+
+void quietEngineContext()
+{
+    filterBefore = QLoggingCategory::installFilter(quietEngineContextCategory);
+}
+
 // Everything Qt WebEngine expects of the process before its library is loaded; false when the
 // engine cannot start here.
 EngineState setUpProcessForEngine()
@@ -169,8 +187,7 @@ EngineState setUpProcessForEngine()
     }
     if (!applySandboxRule())
         return giveUp(EngineUnavailable::RefusedToRoot);
-    // The engine reports its GL set-up on every start; the program logs nothing.
-    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    quietEngineContext();
     setEngineSwitches();
     installEngineMenuTexts();
     if (lateSharedContextHere())

@@ -209,7 +209,10 @@ void WebPanel::start()
     setFocusProxy(view);
     view->setAccessibleName(accessibleName());
     ProgramBrowser::Handlers handlers;
-    handlers.loadStarted = [this] { emit pageLoadStarted(); };
+    handlers.loadStarted = [this] {
+        loading_ = true;
+        emit pageLoadStarted();
+    };
     handlers.loadFinished = [this](PageLoad result) { onLoadFinished(result); };
     handlers.pageProcessDied = [this] { onPageProcessDied(); };
     handlers.networkReachable = [this] {
@@ -231,6 +234,7 @@ void WebPanel::start()
 
 void WebPanel::onLoadFinished(PageLoad result)
 {
+    loading_ = false;
     qCDebug(webLog).nospace() << "panel " << window()->objectName() << ": load of "
                               << browser_->shownUrl().toString() << ": " << loadText(result);
     switch (result) {
@@ -255,8 +259,8 @@ void WebPanel::onLoadFinished(PageLoad result)
 
 void WebPanel::retry()
 {
-    if (!browser() || !isVisible())
-        return;  // a window that is not shown tries again when it is
+    if (!browser() || !isVisible() || loading_)
+        return;  // a window that is not shown tries again when it is; a load under way goes on
     qCDebug(webLog) << "panel" << window()->objectName() << ": trying the site again";
     browser_->load(url_);
 }

@@ -111,6 +111,7 @@ private:
     QElapsedTimer clock_;
     QList<qint64> deathsMs_;  // on clock_
     bool gaveUpOnDeaths_ = false;
+    bool loading_ = false;
     QTimer* retryTimer_ = nullptr;
 };
 

@@ -209,7 +209,8 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
     site.setPage(QStringLiteral("/html/findtransformer.asp"), {200, kPlainPage});
     ASSERT_TRUE(site.start());
     QSignalSpy finished(w.panel, &web::WebPanel::pageLoadFinished);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty() && finished.last().at(0).toBool(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty() && finished.last().at(0).toBool(); }, 60000))
+        << site.requests.join(' ').toStdString();
     EXPECT_TRUE(w.panel->browser()->isVisible());
     EXPECT_FALSE(w.panel->link()->isVisible());
     EXPECT_EQ(w.panel->shownUrl(), page);
