@@ -12,18 +12,15 @@
 #include "numeric/numtext.h"
 #include "ui/accessibility.h"
 #include "ui/field.h"
+#include "ui/field_text.h"
 #include "web/site.h"
 
 using drumcore::CoreType;
 using numeric::FormatFixed;
+using ui::readField;
+using ui::writeField;
 
 namespace {
-
-// Field indices of the quantities.
-enum : int {
-    kA = 1, kB = 2, kD = 4, kF = 6,
-    kUe = 17, kAl = 18, kL = 19, kN = 20, kWire = 21, kDcr = 23, kWeight = 24,
-};
 
 // The copper weight's text ends with a line feed and a carriage return.
 const std::string kWeightEnd = "\n\r";
@@ -34,88 +31,134 @@ void DrumCoreWindow::onCoreTypeChanged()
 {
     const bool rod = coreType() == CoreType::Rod;
     const auto relabelLength = [&] {
-        lengthLabel_->setText(QString::fromUtf8(rod ? "长B" : "长D"));
-        ui::renameBuddy(lengthLabel_);
+        c_.lengthLabel->setText(QString::fromUtf8(rod ? "长B" : "长D"));
+        ui::renameBuddy(c_.lengthLabel);
     };
-    if (option2_->isChecked()) {
+    if (c_.inductorView->isChecked()) {
         showFigure(rod ? "R" : "DR");
         relabelLength();
-    } else if (option1_->isChecked()) {
+    } else if (c_.coreView->isChecked()) {
         relabelLength();
         showFigure(rod ? "RC" : "DRCORE");
     }
 }
 
-void DrumCoreWindow::onOption1Click()
+void DrumCoreWindow::showCoreFigure()
 {
     showFigure(coreType() == CoreType::Rod ? "RC" : "DRCORE");
 }
 
-void DrumCoreWindow::onOption2Click()
+void DrumCoreWindow::showInductorFigure()
 {
     showFigure(coreType() == CoreType::Rod ? "R" : "DR");
 }
 
-void DrumCoreWindow::onCommand1Click()
+void DrumCoreWindow::computeTurns()
 {
     numeric::RunGuarded([this] {
         const CoreType type = coreType();
         // 1. AL, always.
-        write(kAl, FormatFixed(drumcore::CoreAl(type, read(kA), read(kB), read(kD), read(kUe)).value(), "0.0"));
+        writeField(c_.al, FormatFixed(drumcore::CoreAl(type, readField(c_.outerDiameter),
+                                                       readField(c_.poleDiameter),
+                                                       readField(c_.length),
+                                                       readField(c_.permeability)).value(),
+                                      "0.0"));
         // 2. Turns from the AL as written.
-        if (read(kAl) > 0)
-            write(kN, FormatFixed(drumcore::Turns(read(kL), read(kAl)).value(), "0.0"));
+        if (readField(c_.al) > 0)
+            writeField(c_.turns, FormatFixed(drumcore::Turns(readField(c_.inductance),
+                                                             readField(c_.al)).value(),
+                                             "0.0"));
         // 3. Largest wire; the rod core has no condition.
-        if (type == CoreType::Rod || read(kN) > 0)
-            write(kWire, FormatFixed(drumcore::LargestWire(type, read(kA), read(kB), read(kF), read(kN)).value(), "0.000"));
+        if (type == CoreType::Rod || readField(c_.turns) > 0)
+            writeField(c_.wireDiameter,
+                       FormatFixed(drumcore::LargestWire(type, readField(c_.outerDiameter),
+                                                         readField(c_.poleDiameter),
+                                                         readField(c_.windingWidth),
+                                                         readField(c_.turns)).value(),
+                                   "0.000"));
         // 4. DC resistance.
-        if (read(kWire) > 0)
-            write(kDcr, FormatFixed(drumcore::DcResistance(type, read(kA), read(kB), read(kN), read(kWire)).value(), "0.0000"));
+        if (readField(c_.wireDiameter) > 0)
+            writeField(c_.resistance,
+                       FormatFixed(drumcore::DcResistance(type, readField(c_.outerDiameter),
+                                                          readField(c_.poleDiameter),
+                                                          readField(c_.turns),
+                                                          readField(c_.wireDiameter)).value(),
+                                   "0.0000"));
         // 5. Copper weight, always.
-        write(kWeight, FormatFixed(drumcore::CopperWeight(type, read(kA), read(kB), read(kN), read(kWire)).value(), "0.000") + kWeightEnd);
+        writeCopperWeight(type);
     });
 }
 
-void DrumCoreWindow::onCommand3Click()
+void DrumCoreWindow::computePermeability()
 {
     numeric::RunGuarded([this] {
         const CoreType type = coreType();
         // 1. The AL the turns need, a whole number (halves to even).
-        if (read(kN) > 0)
-            write(kAl, numeric::NumberToText(numeric::RoundHalfEven(drumcore::AlForTurns(read(kL), read(kN)).value(), 0)));
-        // 2. The permeability for the AL in field 18.
-        const double ue = drumcore::Permeability(type, read(kA), read(kB), read(kD), read(kAl)).value();
-        write(kUe, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
+        if (readField(c_.turns) > 0)
+            writeField(c_.al, numeric::NumberToText(numeric::RoundHalfEven(
+                                  drumcore::AlForTurns(readField(c_.inductance),
+                                                       readField(c_.turns)).value(),
+                                  0)));
+        // 2. The permeability for the AL as written.
+        const double ue = drumcore::Permeability(type, readField(c_.outerDiameter),
+                                                 readField(c_.poleDiameter), readField(c_.length),
+                                                 readField(c_.al)).value();
+        writeField(c_.permeability, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
     });
 }
 
-void DrumCoreWindow::onText1Enter(int index)
+void DrumCoreWindow::writeCopperWeight(CoreType type)
 {
-    const bool finished = numeric::RunGuarded([this, index] {
+    writeField(c_.copperWeight,
+               FormatFixed(drumcore::CopperWeight(type, readField(c_.outerDiameter),
+                                                  readField(c_.poleDiameter), readField(c_.turns),
+                                                  readField(c_.wireDiameter)).value(),
+                           "0.000")
+                   + kWeightEnd);
+}
+
+void DrumCoreWindow::onFieldEnter(int index)
+{
+    ui::Field* const field = c_.fieldGroup[index];
+    const bool finished = numeric::RunGuarded([this, field] {
         const CoreType type = coreType();
-        switch (index) {
-        case kUe:
-            write(kAl, FormatFixed(drumcore::CoreAlOnEnter(type, read(kA), read(kB), read(kD), read(kUe)).value(), "0.0"));
-            break;
-        case kL:
-            write(kN, FormatFixed(drumcore::Turns(read(kL), read(kAl)).value(), "0.0"));
-            write(kWire, FormatFixed(drumcore::LargestWire(type, read(kA), read(kB), read(kF), read(kN)).value(), "0.000"));
-            break;
-        case kWire:
-            write(kDcr, FormatFixed(drumcore::DcResistance(type, read(kA), read(kB), read(kN), read(kWire)).value(), "0.0000"));
-            write(kWeight, FormatFixed(drumcore::CopperWeight(type, read(kA), read(kB), read(kN), read(kWire)).value(), "0.000") + kWeightEnd);
-            break;
-        default:
-            break;
+        if (field == c_.permeability) {
+            writeField(c_.al, FormatFixed(drumcore::CoreAlOnEnter(type,
+                                                                  readField(c_.outerDiameter),
+                                                                  readField(c_.poleDiameter),
+                                                                  readField(c_.length),
+                                                                  readField(c_.permeability))
+                                              .value(),
+                                          "0.0"));
+        } else if (field == c_.inductance) {
+            writeField(c_.turns, FormatFixed(drumcore::Turns(readField(c_.inductance),
+                                                             readField(c_.al)).value(),
+                                             "0.0"));
+            writeField(c_.wireDiameter,
+                       FormatFixed(drumcore::LargestWire(type, readField(c_.outerDiameter),
+                                                         readField(c_.poleDiameter),
+                                                         readField(c_.windingWidth),
+                                                         readField(c_.turns)).value(),
+                                   "0.000"));
+        } else if (field == c_.wireDiameter) {
+            writeField(c_.resistance,
+                       FormatFixed(drumcore::DcResistance(type, readField(c_.outerDiameter),
+                                                          readField(c_.poleDiameter),
+                                                          readField(c_.turns),
+                                                          readField(c_.wireDiameter)).value(),
+                                   "0.0000"));
+            writeCopperWeight(type);
         }
     });
     if (!finished)
         return;  // the focus stays where the fault happened
-    if (ui::Field* next = text1(index + 1))
-        next->setFocus(Qt::OtherFocusReason);
+    // The walk stops where the next index has no field.
+    if (index + 1 < drumcore::kText1Slots)
+        if (ui::Field* next = c_.fieldGroup[index + 1])
+            next->setFocus(Qt::OtherFocusReason);
 }
 
-void DrumCoreWindow::onUnload()
+void DrumCoreWindow::askClosingQuestion()
 {
     web::askClosingQuestion(this);
 }

@@ -3,6 +3,8 @@
 
 #include "ui/accessibility.h"
 #include "ui/colours.h"
+#include "web/panel_row.h"
+#include "web/web_panel.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -73,6 +75,8 @@ static ui::Layout buildControls(QWidget* window)
         {"Text1(18)",        Kind::Field,  "Frame3", 3720,  600,  855,  270, ""},
 
         {"fig",              Kind::Picture, "Frame2",   0, 4080, 4935, 1815, ""},
+
+        {"WebBrowser1",      Kind::Panel,  "",          0, 6960, 4935, 2055, ""},
     });
 }
 
@@ -93,6 +97,7 @@ QColor inactiveBorderColour(const QPalette& system)
 ui::Layout buildLayout(QWidget* window)
 {
     ui::Layout layout = buildControls(window);
+    web::fillPanelRow(layout);
     layout.widget("Frame2")->setToolTip(QString::fromUtf8(kFrame2Tooltip));
 
     // The core-dimension frame is painted in the desktop's inactive-border colour, its
@@ -136,6 +141,39 @@ void setTabOrder(const ui::Layout& layout)
     });
 }
 
-QRect webPanelRect() { return ui::twipsRect(0, 6960, 4935, 2055); }
+Controls controls(const ui::Layout& layout)
+{
+    Controls c;
+    ui::bind(c.coreType, layout, "CORETYPE");
+    ui::bind(c.coreView, layout, "Option1");
+    ui::bind(c.inductorView, layout, "Option2");
+
+    ui::bind(c.model, layout, "Text1(0)");
+    ui::bind(c.outerDiameter, layout, "Text1(1)");
+    ui::bind(c.poleDiameter, layout, "Text1(2)");
+    ui::bind(c.length, layout, "Text1(4)");
+    ui::bind(c.windingWidth, layout, "Text1(6)");
+    ui::bind(c.lengthLabel, layout, "Label3(6)");
+
+    ui::bind(c.permeability, layout, "Text1(17)");
+    ui::bind(c.inductance, layout, "Text1(19)");
+
+    ui::bind(c.computeTurns, layout, "Command1");
+    ui::bind(c.computePermeability, layout, "Command3");
+
+    ui::bind(c.al, layout, "Text1(18)");
+    ui::bind(c.turns, layout, "Text1(20)");
+    ui::bind(c.wireDiameter, layout, "Text1(21)");
+    ui::bind(c.resistance, layout, "Text1(23)");
+    ui::bind(c.copperWeight, layout, "Text1(24)");
+
+    for (int index : kText1Indices)
+        ui::bind(c.fieldGroup[index], layout, ui::groupName("Text1", index).toUtf8().constData());
+
+    ui::bind(c.siteLink, layout, "Label1");
+    ui::bind(c.figure, layout, "fig");
+    ui::bind(c.panel, layout, "WebBrowser1");
+    return c;
+}
 
 }  // namespace drumcore
