@@ -26,6 +26,7 @@ constexpr unsigned kNoteText = 0x00000000;          // black
 
 ui::Layout buildMainLayout(QWidget* window)
 {
+    // clang-format off
     ui::Layout layout = ui::buildLayout(window, {
         // name           kind          container  left   top  width height  caption / default
         {"Text3",         Kind::Field,  "",           0,     0, 4935,  675, "TEX"},
@@ -91,6 +92,7 @@ ui::Layout buildMainLayout(QWidget* window)
         {"Image1",        Kind::Picture, "",       -240,  5640, 5160, 1365},
         {"WebBrowser1",   Kind::Panel,  "",           0,  6960, 4935, 2055},
     });
+    // clang-format on
     web::fillPanelRow(layout);
 
     // The banner: large purple figures on light blue, right-aligned.

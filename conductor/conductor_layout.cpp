@@ -21,6 +21,7 @@ constexpr unsigned kLightOrange = 0x0080C0FF;
 ui::Layout buildConductorLayout(QWidget* window)
 {
     // Frames relative to the window, their controls relative to the frame (twips).
+    // clang-format off
     ui::Layout layout = ui::buildLayout(window, {
         {"Frame1", Kind::Frame, "", 0, 0, 2775, 4815, "1.输入单支漆包线尺寸"},
         {"Frame4", Kind::Frame, "", 2760, 0, 2775, 1335, "2.输入工作频率计算趋表效应"},
@@ -103,6 +104,7 @@ ui::Layout buildConductorLayout(QWidget* window)
 
         {"WebBrowser1", Kind::Panel, "", 0, 4800, 5655, 2055},
     });
+    // clang-format on
     web::WebPanel* web = web::fillPanelRow(layout);
 
     // Drawings: border and fill (none for the bundle's outline).

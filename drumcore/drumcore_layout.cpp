@@ -26,6 +26,7 @@ static ui::Layout buildControls(QWidget* window)
     // Containers come before their controls. Labels stand over their fields, centred on
     // them; over the results, whose captions are wider than their fields, each caption is
     // shifted just enough to keep clear of its neighbours.
+    // clang-format off
     return ui::buildLayout(window, {
         // name              kind          parent    left   top  width height  text
         {"Frame1",           Kind::Frame,  "",          0,    0, 5055,  975, ""},
@@ -78,6 +79,7 @@ static ui::Layout buildControls(QWidget* window)
 
         {"WebBrowser1",      Kind::Panel,  "",          0, 6960, 4935, 2055, ""},
     });
+    // clang-format on
 }
 
 QColor inactiveBorderColour(const QPalette& system)
