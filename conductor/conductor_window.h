@@ -63,6 +63,7 @@ private:
     void onFoilThicknessEnter();
     void onFoilWidthEnter();
     void onFoilLengthEnter();
+    void writeFoilWidth();
     void writeFoilWeightAndResistance();
 
     conductor::CurrentMaterial ownMaterial_;

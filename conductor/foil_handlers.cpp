@@ -36,13 +36,19 @@ void ConductorWindow::writeFoilWeightAndResistance()
                                                                lengthMm(foil_.length)));
 }
 
+// The width of a foil of the cross-section and thickness, to one decimal.
+void ConductorWindow::writeFoilWidth()
+{
+    writeField(foil_.width, FormatFixed(formulas::FoilDimension(readField(foil_.section),
+                                                                readField(foil_.thickness)),
+                                        "0.0"));
+}
+
 void ConductorWindow::onFoilThicknessEnter()
 {
     RunGuarded([this] {
         // 1. Width to one decimal.
-        writeField(foil_.width, FormatFixed(formulas::FoilDimension(readField(foil_.section),
-                                                                    readField(foil_.thickness)),
-                                            "0.0"));
+        writeFoilWidth();
         // 2-3. Weight and resistance.
         writeFoilWeightAndResistance();
     });
@@ -64,9 +70,7 @@ void ConductorWindow::onFoilLengthEnter()
 {
     RunGuarded([this] {
         // 1. Width to one decimal.
-        writeField(foil_.width, FormatFixed(formulas::FoilDimension(readField(foil_.section),
-                                                                    readField(foil_.thickness)),
-                                            "0.0"));
+        writeFoilWidth();
         // 2. Cross-section of a foil of the rounded width.
         writeField(foil_.section,
                    FormatFixed((Real(readField(foil_.width)) * readField(foil_.thickness)).value(),

@@ -65,25 +65,13 @@ void DrumCoreWindow::computeTurns()
                                       "0.0"));
         // 2. Turns from the AL as written.
         if (readField(c_.al) > 0)
-            writeField(c_.turns, FormatFixed(drumcore::Turns(readField(c_.inductance),
-                                                             readField(c_.al)).value(),
-                                             "0.0"));
+            writeTurns();
         // 3. Largest wire; the rod core has no condition.
         if (type == CoreType::Rod || readField(c_.turns) > 0)
-            writeField(c_.wireDiameter,
-                       FormatFixed(drumcore::LargestWire(type, readField(c_.outerDiameter),
-                                                         readField(c_.poleDiameter),
-                                                         readField(c_.windingWidth),
-                                                         readField(c_.turns)).value(),
-                                   "0.000"));
+            writeLargestWire(type);
         // 4. DC resistance.
         if (readField(c_.wireDiameter) > 0)
-            writeField(c_.resistance,
-                       FormatFixed(drumcore::DcResistance(type, readField(c_.outerDiameter),
-                                                          readField(c_.poleDiameter),
-                                                          readField(c_.turns),
-                                                          readField(c_.wireDiameter)).value(),
-                                   "0.0000"));
+            writeDcResistance(type);
         // 5. Copper weight, always.
         writeCopperWeight(type);
     });
@@ -105,6 +93,32 @@ void DrumCoreWindow::computePermeability()
                                                  readField(c_.al)).value();
         writeField(c_.permeability, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
     });
+}
+
+void DrumCoreWindow::writeTurns()
+{
+    writeField(c_.turns,
+               FormatFixed(drumcore::Turns(readField(c_.inductance), readField(c_.al)).value(),
+                           "0.0"));
+}
+
+void DrumCoreWindow::writeLargestWire(CoreType type)
+{
+    writeField(c_.wireDiameter,
+               FormatFixed(drumcore::LargestWire(type, readField(c_.outerDiameter),
+                                                 readField(c_.poleDiameter),
+                                                 readField(c_.windingWidth), readField(c_.turns))
+                               .value(),
+                           "0.000"));
+}
+
+void DrumCoreWindow::writeDcResistance(CoreType type)
+{
+    writeField(c_.resistance,
+               FormatFixed(drumcore::DcResistance(type, readField(c_.outerDiameter),
+                                                  readField(c_.poleDiameter), readField(c_.turns),
+                                                  readField(c_.wireDiameter)).value(),
+                           "0.0000"));
 }
 
 void DrumCoreWindow::writeCopperWeight(CoreType type)
@@ -131,22 +145,10 @@ void DrumCoreWindow::onFieldEnter(int index)
                                               .value(),
                                           "0.0"));
         } else if (field == c_.inductance) {
-            writeField(c_.turns, FormatFixed(drumcore::Turns(readField(c_.inductance),
-                                                             readField(c_.al)).value(),
-                                             "0.0"));
-            writeField(c_.wireDiameter,
-                       FormatFixed(drumcore::LargestWire(type, readField(c_.outerDiameter),
-                                                         readField(c_.poleDiameter),
-                                                         readField(c_.windingWidth),
-                                                         readField(c_.turns)).value(),
-                                   "0.000"));
+            writeTurns();
+            writeLargestWire(type);
         } else if (field == c_.wireDiameter) {
-            writeField(c_.resistance,
-                       FormatFixed(drumcore::DcResistance(type, readField(c_.outerDiameter),
-                                                          readField(c_.poleDiameter),
-                                                          readField(c_.turns),
-                                                          readField(c_.wireDiameter)).value(),
-                                   "0.0000"));
+            writeDcResistance(type);
             writeCopperWeight(type);
         }
     });

@@ -27,9 +27,14 @@ private:
     void showInductorFigure();      // "INDUCTANCE" chosen
     void computeTurns();            // "算AL和匝数"
     void computePermeability();     // "算U值"
-    void writeCopperWeight(drumcore::CoreType type);
     void onFieldEnter(int index);   // Enter in a member of the field group
     void askClosingQuestion();      // the user closes the window
+
+    // Result steps shared by the button "算AL和匝数" and the Enter key.
+    void writeTurns();
+    void writeLargestWire(drumcore::CoreType type);
+    void writeDcResistance(drumcore::CoreType type);
+    void writeCopperWeight(drumcore::CoreType type);
 
     drumcore::CoreType coreType() const;
     // Loads a figure from the program's folder; a missing or unreadable file leaves the

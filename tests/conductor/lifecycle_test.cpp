@@ -28,6 +28,14 @@ void convertTypedWireToLitz(QWidget* form3)
     retype(find<QLineEdit>(form3, "TxtLitzD"), "0.1");
 }
 
+// Types over the material combo's text key by key.
+void typeOverMaterial(QComboBox* combo, const QString& text)
+{
+    focus(combo);
+    combo->lineEdit()->selectAll();
+    typeText(combo, text);
+}
+
 TEST(ConductorLifecycle, EveryLoadSelectsCopperWhateverMaterialTheProgramKept)
 {
     conductor::CurrentMaterial kept;
@@ -41,9 +49,7 @@ TEST(ConductorLifecycle, EveryLoadSelectsCopperWhateverMaterialTheProgramKept)
     pressEnter(diameter);
     EXPECT_EQ(find<QLineEdit>(first, "TxtWireOM")->text(), "0.036943");
     // A text that names no material keeps aluminium.
-    focus(combo);
-    combo->lineEdit()->selectAll();
-    typeText(combo, "x");
+    typeOverMaterial(combo, "x");
     convertTypedWireToLitz(first);
     EXPECT_EQ(find<QLineEdit>(first, "TxtLitzDCR")->text(), "0.036943");
     EXPECT_EQ(find<QLineEdit>(first, "TxtLitzWeig")->text(), "2.119500");
@@ -82,9 +88,7 @@ TEST(ConductorLifecycle, DestroyedWhileShownWithATypedMaterialRunsNoHandler)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         auto* combo = find<QComboBox>(window, "CmbWire");
         chooseComboItem(combo, 1);
-        focus(combo);
-        combo->lineEdit()->selectAll();
-        typeText(combo, QString::fromUtf8("铜线"));
+        typeOverMaterial(combo, QString::fromUtf8("铜线"));
         EXPECT_EQ(combo->currentIndex(), 1);
         EXPECT_EQ(QApplication::focusWidget(), combo);
     }
