@@ -31,13 +31,13 @@ void DrumCoreWindow::onCoreTypeChanged()
 {
     const bool rod = coreType() == CoreType::Rod;
     const auto relabelLength = [&] {
-        c_.lengthLabel->setText(QString::fromUtf8(rod ? "长B" : "长D"));
-        ui::renameBuddy(c_.lengthLabel);
+        core_.lengthLabel->setText(QString::fromUtf8(rod ? "长B" : "长D"));
+        ui::renameBuddy(core_.lengthLabel);
     };
-    if (c_.inductorView->isChecked()) {
+    if (core_.inductorView->isChecked()) {
         showFigure(rod ? "R" : "DR");
         relabelLength();
-    } else if (c_.coreView->isChecked()) {
+    } else if (core_.coreView->isChecked()) {
         relabelLength();
         showFigure(rod ? "RC" : "DRCORE");
     }
@@ -58,19 +58,20 @@ void DrumCoreWindow::computeTurns()
     numeric::RunGuarded([this] {
         const CoreType type = coreType();
         // 1. AL, always.
-        writeField(c_.al, FormatFixed(drumcore::CoreAl(type, readField(c_.outerDiameter),
-                                                       readField(c_.poleDiameter),
-                                                       readField(c_.length),
-                                                       readField(c_.permeability)).value(),
-                                      "0.0"));
+        writeField(results_.al, FormatFixed(drumcore::CoreAl(type, readField(core_.outerDiameter),
+                                                             readField(core_.poleDiameter),
+                                                             readField(core_.length),
+                                                             readField(inductor_.permeability))
+                                                .value(),
+                                            "0.0"));
         // 2. Turns from the AL as written.
-        if (readField(c_.al) > 0)
+        if (readField(results_.al) > 0)
             writeTurns();
         // 3. Largest wire; the rod core has no condition.
-        if (type == CoreType::Rod || readField(c_.turns) > 0)
+        if (type == CoreType::Rod || readField(results_.turns) > 0)
             writeLargestWire(type);
         // 4. DC resistance.
-        if (readField(c_.wireDiameter) > 0)
+        if (readField(results_.wireDiameter) > 0)
             writeDcResistance(type);
         // 5. Copper weight, always.
         writeCopperWeight(type);
@@ -82,72 +83,77 @@ void DrumCoreWindow::computePermeability()
     numeric::RunGuarded([this] {
         const CoreType type = coreType();
         // 1. The AL the turns need, a whole number (halves to even).
-        if (readField(c_.turns) > 0)
-            writeField(c_.al, numeric::NumberToText(numeric::RoundHalfEven(
-                                  drumcore::AlForTurns(readField(c_.inductance),
-                                                       readField(c_.turns)).value(),
-                                  0)));
+        if (readField(results_.turns) > 0)
+            writeField(results_.al, numeric::NumberToText(numeric::RoundHalfEven(
+                                        drumcore::AlForTurns(readField(inductor_.inductance),
+                                                             readField(results_.turns))
+                                            .value(),
+                                        0)));
         // 2. The permeability for the AL as written.
-        const double ue = drumcore::Permeability(type, readField(c_.outerDiameter),
-                                                 readField(c_.poleDiameter), readField(c_.length),
-                                                 readField(c_.al)).value();
-        writeField(c_.permeability, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
+        const double ue = drumcore::Permeability(type, readField(core_.outerDiameter),
+                                                 readField(core_.poleDiameter),
+                                                 readField(core_.length), readField(results_.al))
+                              .value();
+        writeField(inductor_.permeability, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
     });
 }
 
 void DrumCoreWindow::writeTurns()
 {
-    writeField(c_.turns,
-               FormatFixed(drumcore::Turns(readField(c_.inductance), readField(c_.al)).value(),
-                           "0.0"));
+    writeField(results_.turns,
+               FormatFixed(
+                   drumcore::Turns(readField(inductor_.inductance), readField(results_.al)).value(),
+                   "0.0"));
 }
 
 void DrumCoreWindow::writeLargestWire(CoreType type)
 {
-    writeField(c_.wireDiameter,
-               FormatFixed(drumcore::LargestWire(type, readField(c_.outerDiameter),
-                                                 readField(c_.poleDiameter),
-                                                 readField(c_.windingWidth), readField(c_.turns))
+    writeField(results_.wireDiameter,
+               FormatFixed(drumcore::LargestWire(
+                               type, readField(core_.outerDiameter), readField(core_.poleDiameter),
+                               readField(core_.windingWidth), readField(results_.turns))
                                .value(),
                            "0.000"));
 }
 
 void DrumCoreWindow::writeDcResistance(CoreType type)
 {
-    writeField(c_.resistance,
-               FormatFixed(drumcore::DcResistance(type, readField(c_.outerDiameter),
-                                                  readField(c_.poleDiameter), readField(c_.turns),
-                                                  readField(c_.wireDiameter)).value(),
+    writeField(results_.resistance,
+               FormatFixed(drumcore::DcResistance(
+                               type, readField(core_.outerDiameter), readField(core_.poleDiameter),
+                               readField(results_.turns), readField(results_.wireDiameter))
+                               .value(),
                            "0.0000"));
 }
 
 void DrumCoreWindow::writeCopperWeight(CoreType type)
 {
-    writeField(c_.copperWeight,
-               FormatFixed(drumcore::CopperWeight(type, readField(c_.outerDiameter),
-                                                  readField(c_.poleDiameter), readField(c_.turns),
-                                                  readField(c_.wireDiameter)).value(),
+    writeField(results_.copperWeight,
+               FormatFixed(drumcore::CopperWeight(
+                               type, readField(core_.outerDiameter), readField(core_.poleDiameter),
+                               readField(results_.turns), readField(results_.wireDiameter))
+                               .value(),
                            "0.000")
                    + kWeightEnd);
 }
 
 void DrumCoreWindow::onFieldEnter(int index)
 {
-    ui::Field* const field = c_.fieldGroup[index];
+    ui::Field* const field = fieldGroup_[index];
     const bool finished = numeric::RunGuarded([this, field] {
         const CoreType type = coreType();
-        if (field == c_.permeability) {
-            writeField(c_.al, FormatFixed(drumcore::CoreAlOnEnter(type,
-                                                                  readField(c_.outerDiameter),
-                                                                  readField(c_.poleDiameter),
-                                                                  readField(c_.length),
-                                                                  readField(c_.permeability))
-                                              .value(),
-                                          "0.0"));
-        } else if (field == c_.inductance) {
+        if (field == inductor_.permeability) {
+            writeField(results_.al,
+                       FormatFixed(drumcore::CoreAlOnEnter(type, readField(core_.outerDiameter),
+                                                           readField(core_.poleDiameter),
+                                                           readField(core_.length),
+                                                           readField(inductor_.permeability))
+                                       .value(),
+                                   "0.0"));
+        } else if (field == inductor_.inductance) {
             writeTurns();
             writeLargestWire(type);
-        } else if (field == c_.wireDiameter) {
+        } else if (field == results_.wireDiameter) {
             writeDcResistance(type);
             writeCopperWeight(type);
         }
@@ -156,7 +162,7 @@ void DrumCoreWindow::onFieldEnter(int index)
         return;  // the focus stays where the fault happened
     // The walk stops where the next index has no field.
     if (index + 1 < drumcore::kText1Slots)
-        if (ui::Field* next = c_.fieldGroup[index + 1])
+        if (ui::Field* next = fieldGroup_[index + 1])
             next->setFocus(Qt::OtherFocusReason);
 }
 

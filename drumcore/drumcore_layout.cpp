@@ -146,34 +146,31 @@ void setTabOrder(const ui::Layout& layout)
 Controls controls(const ui::Layout& layout)
 {
     Controls c;
-    ui::bind(c.coreType, layout, "CORETYPE");
-    ui::bind(c.coreView, layout, "Option1");
-    ui::bind(c.inductorView, layout, "Option2");
+    ui::bind(c.core.type, layout, "CORETYPE");
+    ui::bind(c.core.coreView, layout, "Option1");
+    ui::bind(c.core.inductorView, layout, "Option2");
+    ui::bind(c.core.model, layout, "Text1(0)");
+    ui::bind(c.core.outerDiameter, layout, "Text1(1)");
+    ui::bind(c.core.poleDiameter, layout, "Text1(2)");
+    ui::bind(c.core.length, layout, "Text1(4)");
+    ui::bind(c.core.windingWidth, layout, "Text1(6)");
+    ui::bind(c.core.lengthLabel, layout, "Label3(6)");
+    ui::bind(c.core.figure, layout, "fig");
 
-    ui::bind(c.model, layout, "Text1(0)");
-    ui::bind(c.outerDiameter, layout, "Text1(1)");
-    ui::bind(c.poleDiameter, layout, "Text1(2)");
-    ui::bind(c.length, layout, "Text1(4)");
-    ui::bind(c.windingWidth, layout, "Text1(6)");
-    ui::bind(c.lengthLabel, layout, "Label3(6)");
+    ui::bind(c.inductor.permeability, layout, "Text1(17)");
+    ui::bind(c.inductor.inductance, layout, "Text1(19)");
 
-    ui::bind(c.permeability, layout, "Text1(17)");
-    ui::bind(c.inductance, layout, "Text1(19)");
+    ui::bind(c.results.al, layout, "Text1(18)");
+    ui::bind(c.results.turns, layout, "Text1(20)");
+    ui::bind(c.results.wireDiameter, layout, "Text1(21)");
+    ui::bind(c.results.resistance, layout, "Text1(23)");
+    ui::bind(c.results.copperWeight, layout, "Text1(24)");
 
-    ui::bind(c.computeTurns, layout, "Command1");
-    ui::bind(c.computePermeability, layout, "Command3");
-
-    ui::bind(c.al, layout, "Text1(18)");
-    ui::bind(c.turns, layout, "Text1(20)");
-    ui::bind(c.wireDiameter, layout, "Text1(21)");
-    ui::bind(c.resistance, layout, "Text1(23)");
-    ui::bind(c.copperWeight, layout, "Text1(24)");
-
+    ui::bind(c.turnsButton, layout, "Command1");
+    ui::bind(c.permeabilityButton, layout, "Command3");
     for (int index : kText1Indices)
         ui::bind(c.fieldGroup[index], layout, ui::groupName("Text1", index).toUtf8().constData());
-
     ui::bind(c.siteLink, layout, "Label1");
-    ui::bind(c.figure, layout, "fig");
     ui::bind(c.panel, layout, "WebBrowser1");
     return c;
 }

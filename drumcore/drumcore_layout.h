@@ -40,40 +40,43 @@ QColor inactiveBorderColour(const QPalette& system);
 // Tab key order of the window.
 void setTabOrder(const ui::Layout& layout);
 
-// The window's controls by what they hold; lengths in mm.
-struct Controls {
-    QComboBox* coreType = nullptr;         // CORETYPE
+// The window's controls by what they hold, grouped by frame; lengths in mm.
+struct CoreControls {                      // Frame1 and Frame4
+    QComboBox* type = nullptr;             // CORETYPE
     QRadioButton* coreView = nullptr;      // Option1, "CORE"
     QRadioButton* inductorView = nullptr;  // Option2, "INDUCTANCE"
+    ui::Field* model = nullptr;            // Text1(0)
+    ui::Field* outerDiameter = nullptr;    // Text1(1), A
+    ui::Field* poleDiameter = nullptr;     // Text1(2), B
+    ui::Field* length = nullptr;           // Text1(4), D (B of a rod core)
+    ui::Field* windingWidth = nullptr;     // Text1(6), F
+    QLabel* lengthLabel = nullptr;         // Label3(6), over the length
+    QLabel* figure = nullptr;              // fig
+};
 
-    // The core (Frame4).
-    ui::Field* model = nullptr;          // Text1(0)
-    ui::Field* outerDiameter = nullptr;  // Text1(1), A
-    ui::Field* poleDiameter = nullptr;   // Text1(2), B
-    ui::Field* length = nullptr;         // Text1(4), D (B of a rod core)
-    ui::Field* windingWidth = nullptr;   // Text1(6), F
-    QLabel* lengthLabel = nullptr;       // Label3(6), over the length
+struct InductorControls {                // Frame5
+    ui::Field* permeability = nullptr;   // Text1(17), Ue
+    ui::Field* inductance = nullptr;     // Text1(19), uH
+};
 
-    // The inductor (Frame5).
-    ui::Field* permeability = nullptr;  // Text1(17), Ue
-    ui::Field* inductance = nullptr;    // Text1(19), uH
+struct ResultControls {                  // Frame3
+    ui::Field* al = nullptr;             // Text1(18), nH/N2
+    ui::Field* turns = nullptr;          // Text1(20)
+    ui::Field* wireDiameter = nullptr;   // Text1(21)
+    ui::Field* resistance = nullptr;     // Text1(23), ohm
+    ui::Field* copperWeight = nullptr;   // Text1(24), g
+};
 
-    QPushButton* computeTurns = nullptr;         // Command1, "算AL和匝数"
-    QPushButton* computePermeability = nullptr;  // Command3, "算U值"
-
-    // The results (Frame3).
-    ui::Field* al = nullptr;              // Text1(18), nH/N2
-    ui::Field* turns = nullptr;           // Text1(20)
-    ui::Field* wireDiameter = nullptr;    // Text1(21)
-    ui::Field* resistance = nullptr;      // Text1(23), ohm
-    ui::Field* copperWeight = nullptr;    // Text1(24), g
-
+struct Controls {
+    CoreControls core;
+    InductorControls inductor;
+    ResultControls results;
+    QPushButton* turnsButton = nullptr;         // Command1, "算AL和匝数"
+    QPushButton* permeabilityButton = nullptr;  // Command3, "算U值"
     // The whole field group Text1 by index, for the Enter key's walk; nullptr where an index
     // has no field.
     std::array<ui::Field*, kText1Slots> fieldGroup{};
-
     QLabel* siteLink = nullptr;      // Label1
-    QLabel* figure = nullptr;        // fig
     web::WebPanel* panel = nullptr;  // WebBrowser1
 };
 

@@ -20,35 +20,43 @@ DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
     ui::setupToolWindow(this, "Form2", QString::fromUtf8("工字电感"), drumcore::kClientWidth,
                         drumcore::kClientHeight);
     layout_ = drumcore::buildLayout(this);
-    c_ = drumcore::controls(layout_);
+    const drumcore::Controls controls = drumcore::controls(layout_);
+    core_ = controls.core;
+    inductor_ = controls.inductor;
+    results_ = controls.results;
+    turnsButton_ = controls.turnsButton;
+    permeabilityButton_ = controls.permeabilityButton;
+    fieldGroup_ = controls.fieldGroup;
+    siteLink_ = controls.siteLink;
+    webPanel_ = controls.panel;
 
     for (int index : drumcore::kText1Indices)
-        connect(c_.fieldGroup[index], &ui::Field::enterPressed, this,
+        connect(fieldGroup_[index], &ui::Field::enterPressed, this,
                 [this, index] { onFieldEnter(index); });
 
     // The site link: its caption, colours and size, and a click that opens the home page.
-    web::setupSiteLinkLabel(c_.siteLink);
+    web::setupSiteLinkLabel(siteLink_);
 
-    c_.coreView->setChecked(true);
+    core_.coreView->setChecked(true);
     // The Tab key lands on the chosen view ("CORE" at the start), not on "INDUCTANCE".
-    ui::tabStopOnChosenOption({c_.coreView, c_.inductorView});
+    ui::tabStopOnChosenOption({core_.coreView, core_.inductorView});
     drumcore::setTabOrder(layout_);
 
-    connect(c_.coreType, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });
+    connect(core_.type, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });
     // toggled(true) covers a click, the Space key and the arrow keys inside the group.
-    connect(c_.coreView, &QRadioButton::toggled, this, [this](bool on) {
+    connect(core_.coreView, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             showCoreFigure();
     });
-    connect(c_.inductorView, &QRadioButton::toggled, this, [this](bool on) {
+    connect(core_.inductorView, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             showInductorFigure();
     });
-    connect(c_.computeTurns, &QPushButton::clicked, this, [this] { computeTurns(); });
-    connect(c_.computePermeability, &QPushButton::clicked, this,
+    connect(turnsButton_, &QPushButton::clicked, this, [this] { computeTurns(); });
+    connect(permeabilityButton_, &QPushButton::clicked, this,
             [this] { computePermeability(); });
 
-    c_.coreType->setFocus(Qt::OtherFocusReason);
+    core_.type->setFocus(Qt::OtherFocusReason);
 }
 
 void DrumCoreWindow::load()
@@ -56,10 +64,10 @@ void DrumCoreWindow::load()
     centreOnScreen();
     // The first item added becomes the current one; its text change runs the core-type
     // handler, which sets the figure and the label over field 4.
-    c_.coreType->addItem(QStringLiteral("DR CORE"));
-    c_.coreType->addItem(QStringLiteral("R CORE"));
-    c_.coreType->setCurrentIndex(0);
-    c_.panel->navigate(web::ProductFinderAddress());
+    core_.type->addItem(QStringLiteral("DR CORE"));
+    core_.type->addItem(QStringLiteral("R CORE"));
+    core_.type->setCurrentIndex(0);
+    webPanel_->navigate(web::ProductFinderAddress());
 }
 
 void DrumCoreWindow::centreOnScreen()
@@ -85,7 +93,7 @@ void DrumCoreWindow::closeEvent(QCloseEvent* event)
 
 drumcore::CoreType DrumCoreWindow::coreType() const
 {
-    return drumcore::CoreTypeOf(c_.coreType->currentText().toStdString());
+    return drumcore::CoreTypeOf(core_.type->currentText().toStdString());
 }
 
 void DrumCoreWindow::showFigure(const char* name)
@@ -94,7 +102,7 @@ void DrumCoreWindow::showFigure(const char* name)
     const QString path = ui::programFolder() + QLatin1Char('/') + QLatin1String(name)
                          + QStringLiteral(".JPG");
     if (picture.load(path))
-        c_.figure->setPixmap(picture);
+        core_.figure->setPixmap(picture);
     else
-        c_.figure->clear();
+        core_.figure->clear();
 }

@@ -43,5 +43,12 @@ private:
     void centreOnScreen();
 
     ui::Layout layout_;
-    drumcore::Controls c_;
+    drumcore::CoreControls core_;
+    drumcore::InductorControls inductor_;
+    drumcore::ResultControls results_;
+    QPushButton* turnsButton_ = nullptr;
+    QPushButton* permeabilityButton_ = nullptr;
+    std::array<ui::Field*, drumcore::kText1Slots> fieldGroup_{};
+    QLabel* siteLink_ = nullptr;
+    web::WebPanel* webPanel_ = nullptr;
 };
