@@ -15,10 +15,7 @@ set_source_files_properties(${PROJECT_BINARY_DIR}/magcalc.rc PROPERTIES OBJECT_D
 
 # What the zip holds, as installed into its folder.
 install(TARGETS magcalc RUNTIME DESTINATION .)
-install(FILES
-    ${PROJECT_BINARY_DIR}/DRCORE.JPG ${PROJECT_BINARY_DIR}/RC.JPG
-    ${PROJECT_BINARY_DIR}/DR.JPG ${PROJECT_BINARY_DIR}/R.JPG
-    ${PROJECT_BINARY_DIR}/logo.jpg ${PROJECT_BINARY_DIR}/magcalc.png ${_ico}
+install(FILES ${MAGCALC_PROGRAM_PICTURES} ${PROJECT_BINARY_DIR}/magcalc.png ${_ico}
   DESTINATION .)
 install(FILES
     ${MAGCALC_WINDOWS_QT_BIN}/Qt6Core.dll ${MAGCALC_WINDOWS_QT_BIN}/Qt6Gui.dll
