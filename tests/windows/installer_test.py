@@ -10,8 +10,10 @@ prefix of its own (a Windows on which magcalc never was):
    to the installed magcalc.exe; the entry of Settings > Apps has its values.
 2. Started through its shortcut, the installed program shows its main window, with the
    caption and the client size of its layout, and ends when asked to.
+   Installed once more over itself (as a new version is), all of it is the same.
 3. Uninstalled silently (/S): nothing of it is left: no file or folder of the prefix's drive
-   that was not there before, no registry key that was not there before, no shortcut.
+   that was not there before, no registry key that was not there before, no shortcut; but
+   the files a user put into the program folder stay, and the folders that hold them.
 
 Needs an X server in DISPLAY (make test-windows runs one).
 """
@@ -242,13 +244,25 @@ def main():
 
         setup = os.path.join(folder, os.path.basename(args.installer))
         shutil.copy(args.installer, setup)
-        done = prefix.run(setup, "/S")
-        prefix.wait()
-        if done.returncode != 0:
-            raise Failure(f"the installer ended with status {done.returncode}")
-        check_installed(prefix, args.zip, args.version, problems)
+        # Installed, and installed once more over itself (as a new version is): the same
+        # folder, shortcut and entry each time.
+        for attempt in ("installed", "installed again"):
+            done = prefix.run(setup, "/S")
+            prefix.wait()
+            if done.returncode != 0:
+                raise Failure(f"the installer ended with status {done.returncode}")
+            before = len(problems)
+            check_installed(prefix, args.zip, args.version, problems)
+            problems[before:] = [f"{attempt}: {p}" for p in problems[before:]]
         check_starts(prefix, problems)
         os.remove(setup)
+
+        # A file of the user's in the program folder and in one of its folders: the
+        # uninstaller leaves them, and the folders holding them, and nothing else.
+        own = [INSTALL_DIR + "\\my notes.txt", INSTALL_DIR + "\\licenses\\mine.txt"]
+        for path in own:
+            with open(prefix.unix(path), "w") as f:
+                f.write("the user's own\n")
 
         uninstaller = INSTALL_DIR + "\\uninstall.exe"
         if not os.path.isfile(prefix.unix(uninstaller)):
@@ -257,8 +271,11 @@ def main():
         prefix.wait()  # the uninstaller runs on from a copy of itself
         if done.returncode != 0:
             raise Failure(f"the uninstaller ended with status {done.returncode}")
-        left = sorted(prefix.files() - files_before)
-        expect(not left, f"left after uninstalling: {left}", problems)
+        kept = {"./" + os.path.relpath(prefix.unix(p), prefix.drive) for p in own}
+        kept |= {os.path.dirname(p) for p in kept}
+        left = prefix.files() - files_before
+        expect(left == kept, f"left after uninstalling: {sorted(left - kept)}; "
+               f"of the user's, gone: {sorted(kept - left)}", problems)
         keys_left = sorted(prefix.keys() - keys_before)
         expect(not keys_left, f"registry keys left after uninstalling: {keys_left}", problems)
         expect(prefix.key_values(UNINSTALL_KEY) is None, "the uninstall entry is left", problems)
