@@ -9,13 +9,14 @@ prefix of its own (a Windows on which magcalc never was):
    file by file the same, and the uninstaller; the Start-menu shortcut for every user leads
    to the installed magcalc.exe; the entry of Settings > Apps has its values.
 2. Started through its shortcut, the installed program shows its main window, with the
-   caption and the client size of its layout, and ends when asked to.
+   caption and the client size of its layout, and ends when asked to. On a desktop at 192 dpi
+   (200 %) the window is twice the size and its logo the one with twice the pixels.
    Installed once more over itself (as a new version is), all of it is the same.
 3. Uninstalled silently (/S): nothing of it is left: no file or folder of the prefix's drive
    that was not there before, no registry key that was not there before, no shortcut; but
    the files a user put into the program folder stay, and the folders that hold them.
 
-Needs an X server in DISPLAY (make test-windows runs one).
+Runs its own X server, without a window manager (wine draws the frames).
 """
 import argparse
 import os
@@ -113,6 +114,22 @@ class Prefix:
         return result
 
 
+def start_x_server():
+    """An X server of this test's own, tall enough for the main window at 200 %; DISPLAY
+    names it from here on."""
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1400x24",
+                             "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as f:
+        number = f.readline().strip()
+    if not number:
+        xvfb.kill()
+        raise SystemExit("installer_test: Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + number
+    return xvfb
+
+
 def windows(unix_path):
     return "Z:" + unix_path.replace("/", "\\")
 
@@ -193,7 +210,9 @@ def check_installed(prefix, zip_path, version, problems):
            f"uninstall entry EstimatedSize {estimated} kB, the folder has {size_kb:.0f} kB", problems)
 
 
-def check_starts(prefix, problems):
+def start_and_close(prefix, problems, scale, check_window):
+    """Starts the installed program through its shortcut, runs check_window(window, width,
+    height) on its main window and asks the program to close."""
     link = os.path.join(prefix.drive, SHORTCUT)
     if not os.path.isfile(link):
         return
@@ -208,17 +227,59 @@ def check_starts(prefix, problems):
         problems.append(f"no window named {CAPTION} within 30 s of starting the shortcut")
         return
     width, height = window_size(window)
-    print(f"main window shown: {width}x{height} with its frame")
-    # Without a window manager wine draws the frame itself, inside the X window.
-    expect(CLIENT[0] <= width <= CLIENT[0] + 16 and CLIENT[1] <= height <= CLIENT[1] + 48,
-           f"window {width}x{height}: not the layout's {CLIENT[0]}x{CLIENT[1]} client area in a frame",
-           problems)
+    print(f"main window shown at {96 * scale} dpi: {width}x{height} with its frame")
+    # Without a window manager wine draws the frame itself, inside the X window: the client
+    # area plus a border and the caption bar, both as thick again at twice the resolution.
+    client = (CLIENT[0] * scale, CLIENT[1] * scale)
+    if client[0] <= width <= client[0] + 16 * scale and client[1] <= height <= client[1] + 48 * scale:
+        check_window(window, width, height)
+    else:
+        problems.append(f"window {width}x{height} at {96 * scale} dpi: not the layout's "
+                        f"{client[0]}x{client[1]} client area in a frame")
     # Asked to close (as at a log-off), the program ends, and with it the prefix's programs.
     prefix.run("taskkill", "/im", "magcalc.exe", check=False)
     try:
         prefix.wait()
     except subprocess.TimeoutExpired:
         problems.append("magcalc.exe did not end when asked to close")
+
+
+def mean_difference(a, b):
+    """ImageMagick's mean absolute difference of two pictures of one size, 0 to 1."""
+    out = subprocess.run(["compare", "-metric", "MAE", a, b, "null:"], capture_output=True,
+                         text=True).stderr
+    return float(re.search(r"\(([0-9.e-]+)\)", out).group(1))
+
+
+def check_logo_sharp(prefix, folder, window, width, height, problems):
+    """At 192 dpi the logo on the screen is logo@2x.jpg, not logo.jpg stretched: the place
+    of Image1 (344 x 91 pixels from 16 pixels left of the window's edge, 376 pixels down) in a
+    picture of the window, against the same place of the one and of the other. Compared are
+    their edges (the colours on the screen may shift a little, a stretched picture's edges
+    are soft)."""
+    time.sleep(1)  # the first paint
+    border = (width - 2 * CLIENT[0]) // 2
+    top = height - 2 * CLIENT[1] - border
+    shot = os.path.join(folder, "window.png")
+    subprocess.run(["import", "-window", window, shot], check=True)
+    installed = prefix.unix(INSTALL_DIR)
+
+    def edges(name, source, *steps):
+        out = os.path.join(folder, name + ".png")
+        subprocess.run(["convert", source, *steps, "+repage", "-colorspace", "gray",
+                        "-edge", "1", out], check=True)
+        return out
+
+    shown = edges("shown", shot, "-crop", f"656x182+{border}+{top + 752}")
+    twice = edges("twice", os.path.join(installed, "logo@2x.jpg"), "-crop", "656x182+32+0")
+    stretched = edges("stretched", os.path.join(installed, "logo.jpg"), "-filter", "Triangle",
+                      "-resize", "200%", "-crop", "656x182+32+0")
+    to_twice, to_stretched = mean_difference(shown, twice), mean_difference(shown, stretched)
+    print(f"logo's edges at 192 dpi: {to_twice:.4f} from logo@2x.jpg's, "
+          f"{to_stretched:.4f} from stretched logo.jpg's")
+    expect(to_twice < 0.5 * to_stretched,
+           f"the logo at 192 dpi is not logo@2x.jpg: its edges {to_twice:.4f} from that one's, "
+           f"{to_stretched:.4f} from stretched logo.jpg's", problems)
 
 
 def main():
@@ -228,11 +289,9 @@ def main():
     parser.add_argument("--zip", required=True)
     parser.add_argument("installer")
     args = parser.parse_args()
-    if not os.environ.get("DISPLAY"):
-        print("no X server: run it through make test-windows", file=sys.stderr)
-        return 1
 
     folder = tempfile.mkdtemp()
+    xvfb = start_x_server()
     prefix = Prefix(args.wine, folder)
     problems = []
     try:
@@ -254,7 +313,13 @@ def main():
             before = len(problems)
             check_installed(prefix, args.zip, args.version, problems)
             problems[before:] = [f"{attempt}: {p}" for p in problems[before:]]
-        check_starts(prefix, problems)
+        start_and_close(prefix, problems, 1, lambda *window: None)
+        # The desktop at 192 dpi (200 %): the program, aware of it from its manifest, draws
+        # its windows at twice the size and its logo from the file with twice the pixels.
+        prefix.run("reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                   "/t", "REG_DWORD", "/d", "192", "/f")
+        start_and_close(prefix, problems, 2,
+                        lambda *window: check_logo_sharp(prefix, folder, *window, problems))
         os.remove(setup)
 
         # A file of the user's in the program folder and in one of its folders: the
@@ -283,6 +348,8 @@ def main():
         problems.append(str(e))
     finally:
         prefix.kill()
+        xvfb.terminate()
+        xvfb.wait()
         shutil.rmtree(folder, ignore_errors=True)
 
     for p in problems:
