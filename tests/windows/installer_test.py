@@ -257,11 +257,9 @@ def check_logo_sharp(prefix, folder, window, width, height, problems):
     picture of the window, against the same place of the one and of the other. Compared are
     their edges (the colours on the screen may shift a little, a stretched picture's edges
     are soft)."""
-    time.sleep(1)  # the first paint
     border = (width - 2 * CLIENT[0]) // 2
     top = height - 2 * CLIENT[1] - border
     shot = os.path.join(folder, "window.png")
-    subprocess.run(["import", "-window", window, shot], check=True)
     installed = prefix.unix(INSTALL_DIR)
 
     def edges(name, source, *steps):
@@ -270,11 +268,17 @@ def check_logo_sharp(prefix, folder, window, width, height, problems):
                         "-edge", "1", out], check=True)
         return out
 
-    shown = edges("shown", shot, "-crop", f"656x182+{border}+{top + 752}")
     twice = edges("twice", os.path.join(installed, "logo@2x.jpg"), "-crop", "656x182+32+0")
     stretched = edges("stretched", os.path.join(installed, "logo.jpg"), "-filter", "Triangle",
                       "-resize", "200%", "-crop", "656x182+32+0")
-    to_twice, to_stretched = mean_difference(shown, twice), mean_difference(shown, stretched)
+    # Pictures of the window until the logo is painted (a busy machine may take a while).
+    for _ in range(15):
+        time.sleep(1)
+        subprocess.run(["import", "-window", window, shot], check=True)
+        shown = edges("shown", shot, "-crop", f"656x182+{border}+{top + 752}")
+        to_twice, to_stretched = mean_difference(shown, twice), mean_difference(shown, stretched)
+        if to_twice < 0.5 * to_stretched:
+            break
     print(f"logo's edges at 192 dpi: {to_twice:.4f} from logo@2x.jpg's, "
           f"{to_stretched:.4f} from stretched logo.jpg's")
     expect(to_twice < 0.5 * to_stretched,
