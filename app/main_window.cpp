@@ -12,6 +12,7 @@
 
 #include "numeric/numtext.h"
 #include "ui/option_group.h"
+#include "ui/picture.h"
 #include "web/site.h"
 #include "web/site_link.h"
 #include "web/web_panel.h"
@@ -28,7 +29,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     webPanel_ = controls.panel;
 
     // The logo: read from the program's folder; without the file the picture stays empty.
-    const QPixmap picture(ui::programFolder() + QStringLiteral("/logo.jpg"));
+    const QPixmap picture = ui::readPicture(controls.logo, QStringLiteral("logo.jpg"));
     if (!picture.isNull())
         controls.logo->setPixmap(picture);
     web::openHomePageOnClick(controls.logo);

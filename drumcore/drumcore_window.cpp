@@ -10,6 +10,7 @@
 
 #include "ui/field.h"
 #include "ui/option_group.h"
+#include "ui/picture.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
 #include "web/site_link.h"
@@ -98,10 +99,9 @@ drumcore::CoreType DrumCoreWindow::coreType() const
 
 void DrumCoreWindow::showFigure(const char* name)
 {
-    QPixmap picture;
-    const QString path = ui::programFolder() + QLatin1Char('/') + QLatin1String(name)
-                         + QStringLiteral(".JPG");
-    if (picture.load(path))
+    const QPixmap picture =
+        ui::readPicture(core_.figure, QLatin1String(name) + QStringLiteral(".JPG"));
+    if (!picture.isNull())
         core_.figure->setPixmap(picture);
     else
         core_.figure->clear();
