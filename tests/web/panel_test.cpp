@@ -17,7 +17,7 @@
 #include <signal.h>
 
 #include "tests/support/gui_helpers.h"
-#include "tests/web/opened_addresses.h"
+#include "tests/support/opened_addresses.h"
 #include "tests/web/stand_in_site.h"
 #include "web/browser_start.h"
 #include "web/site.h"
