@@ -305,12 +305,16 @@ TEST(WebPanel, EnginesContextMenuIsChinese)
     QWidget* browser = p.w.panel->browser();
     QWidget* drawing = browser->focusProxy() ? browser->focusProxy() : browser;
     QMenu* menu = nullptr;
-    // A right click on the page, as a user makes it; the engine answers with its menu.
-    QTest::mouseClick(drawing, Qt::RightButton, Qt::NoModifier, drawing->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        return menu != nullptr;
-    }, 30000));
+    // A right click on the page, as a user makes it; the engine answers with its menu. A page
+    // just loaded may not take input yet on a busy machine: the user clicks again.
+    for (int click = 0; click < 10 && !menu; ++click) {
+        QTest::mouseClick(drawing, Qt::RightButton, Qt::NoModifier, drawing->rect().center());
+        (void)QTest::qWaitFor([&] {
+            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu != nullptr;
+        }, 3000);
+    }
+    ASSERT_NE(menu, nullptr);
     QStringList texts;
     for (QAction* action : menu->actions())
         if (!action->isSeparator())
