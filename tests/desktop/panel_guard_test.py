@@ -25,24 +25,22 @@ import sys
 import tempfile
 import time
 
-import session
+import desktop
 from atspi_tree import Atspi
 from atspi_tree import (application, command_line, descendants, in_panel, name, panels, process_tree,
                         pump, role, safe, screen_centre, set_bus_status, top_levels)
 from session import wait_for
 from stand_in_site import StandInSite
 
-PROGRAM = os.environ["MAGCALC_PROGRAM"]
 OPENERS = ["xdg-open", "gio", "kde-open", "kde-open5", "kfmclient", "exo-open", "gnome-open",
            "gvfs-open", "mimeopen", "sensible-browser", "x-www-browser", "www-browser",
            "firefox", "firefox-esr", "chromium", "chromium-browser", "google-chrome"]
-failures = []
 
 
-def check(condition, message):
-    print(("ok:   " if condition else "FAIL: ") + message, flush=True)
-    if not condition:
-        failures.append(message)
+def check(t, condition, message):
+    """One check of the test t, reported by what the user meets."""
+    with t.subTest(message):
+        t.assertTrue(condition, message)
 
 
 class FakeOpeners:
@@ -76,10 +74,6 @@ class FakeOpeners:
 
     def remove(self):
         shutil.rmtree(self.folder, ignore_errors=True)
-
-
-def start(env):
-    return subprocess.Popen([PROGRAM], env=env, start_new_session=True, stdin=subprocess.DEVNULL)
 
 
 def main_window(program):
@@ -137,11 +131,11 @@ def scheme_page(n):
     return f"<html><head><meta charset='utf-8'></head><body><h1>例{n}</h1>{element}</body></html>"
 
 
-def check_other_schemes(s, env, openers):
+def check_other_schemes(t, s, env, openers):
     with StandInSite() as site:
         for n in range(len(SCHEMES)):
             site.set_page("/html/findtransformer.asp" if n == 0 else f"/case{n}", scheme_page(n))
-        program = start(site.program_env(openers.env(env)))
+        program = desktop.start(site.program_env(openers.env(env)))
         try:
             app, main = main_window(program)
             panel = panel_of(main)
@@ -155,37 +149,37 @@ def check_other_schemes(s, env, openers):
                     wait_for(lambda: site.requested(f"/report?clicked={n}"), timeout=20,
                              what=f"the click of case {n}")
                 except TimeoutError as e:
-                    check(False, f"{e} (after {SCHEMES[n - 1] if n else 'the start'})")
+                    check(t, False, f"{e} (after {SCHEMES[n - 1] if n else 'the start'})")
                     break
             time.sleep(1.5)
-            check(len(site.requested("/report?clicked=")) == len(SCHEMES),
+            check(t, len(site.requested("/report?clicked=")) == len(SCHEMES),
                   f"every case was clicked ({len(site.requested('/report?clicked='))})")
-            check(openers.opened() == [],
+            check(t, openers.opened() == [],
                   f"no address of another scheme reached an opener: {openers.opened()}")
             # The site link outside the panel (the main window's logo) does reach one.
             images = [a for a in descendants(main) if role(a) == "image" and not in_panel(a)]
             logo = max(images, key=lambda a: a.get_extents(0).width)
             click_at(s.env, *screen_centre(logo))
             opened = wait_for(lambda: openers.opened(), timeout=20, what="the logo's opener")
-            check(any("http://" in line for line in opened),
+            check(t, any("http://" in line for line in opened),
                   f"the site link outside the panel reaches the desktop's opener: {opened}")
         finally:
-            session.Session.stop(program)
+            desktop.stop(program)
 
 
-def check_alert_loop(s, env):
+def check_alert_loop(t, s, env):
     with StandInSite() as site:
         site.set_page("/html/findtransformer.asp",
                       "<html><body><h1>提示</h1><script>"
                       "setTimeout(function () { fetch('/report?looping=1');"
                       " for (;;) alert('x'); }, 300);</script></body></html>")
-        program = start(site.program_env(env))
+        program = desktop.start(site.program_env(env))
         try:
             app, main = main_window(program)
             wait_for(lambda: site.report("looping"), timeout=90, what="the page's alert loop")
             time.sleep(1)
             windows = sorted(name(w) for w in top_levels(app))
-            check(windows == [name(main)], f"no dialog came up: the windows are {windows}")
+            check(t, windows == [name(main)], f"no dialog came up: the windows are {windows}")
             # A field takes keys: the first editable text of the window, typed into.
             field = next(a for a in descendants(main) if role(a) == "text" and not in_panel(a)
                          and safe(lambda: a.get_state_set().contains(Atspi.StateType.EDITABLE), False)
@@ -198,53 +192,53 @@ def check_alert_loop(s, env):
                 t = safe(lambda: Atspi.Text.get_text(field, 0, -1), "") or ""
                 return t if t == "4.5" else None
             text = safe(lambda: wait_for(typed, timeout=10, what="the typed text"), None)
-            check(text == "4.5", f"a field takes keys while the page alerts: "
+            check(t, text == "4.5", f"a field takes keys while the page alerts: "
                                  f"{safe(lambda: Atspi.Text.get_text(field, 0, -1), '')!r}")
             subprocess.run(["wmctrl", "-c", name(main)], env=s.env, check=True)
             try:
                 code = program.wait(30)
-                check(code == 0, f"closing the main window ends the program (code {code})")
+                check(t, code == 0, f"closing the main window ends the program (code {code})")
             except subprocess.TimeoutExpired:
-                check(False, "closing the main window ends the program")
+                check(t, False, "closing the main window ends the program")
         finally:
-            session.Session.stop(program)
+            desktop.stop(program)
 
 
-def check_root_rule(s, env):
+def check_root_rule(t, s, env):
     with StandInSite() as site:
         env = site.program_env(env)
         root = os.geteuid() == 0
         if root:
             env.pop("QTWEBENGINE_DISABLE_SANDBOX", None)
-        program = start(env)
+        program = desktop.start(env)
         try:
             app, main = main_window(program)
             panel = panel_of(main)
             if root:
                 link = wait_for(lambda: link_in(panel), timeout=30, what="the panel's link")
                 description = safe(link.get_description, "") or ""
-                check("root" in description and "QTWEBENGINE_DISABLE_SANDBOX=1" in description,
+                check(t, "root" in description and "QTWEBENGINE_DISABLE_SANDBOX=1" in description,
                       f"as root the panel shows its link, saying why: {name(link)!r} {description!r}")
                 time.sleep(3)
-                check(engine_processes(program.pid) == [],
+                check(t, engine_processes(program.pid) == [],
                       f"as root no engine process runs: {engine_processes(program.pid)}")
-                check(not any("--no-sandbox" in command_line(p) for p in process_tree(program.pid)),
+                check(t, not any("--no-sandbox" in command_line(p) for p in process_tree(program.pid)),
                       "as root nothing runs with --no-sandbox")
-                check(site.requested("/html/") == [], "as root no page was fetched")
+                check(t, site.requested("/html/") == [], "as root no page was fetched")
             else:
                 wait_for(lambda: page_heading(panel), timeout=90, what="the page")
                 renderers = [p for p in engine_processes(program.pid)
                              if "--type=renderer" in command_line(p)]
-                check(bool(renderers), "the page has a process of its own")
+                check(t, bool(renderers), "the page has a process of its own")
                 for p in renderers:
                     with open(f"/proc/{p}/status") as f:
                         status = dict(line.split(":", 1) for line in f if ":" in line)
-                    check(status.get("Seccomp", "").strip() == "2" and
+                    check(t, status.get("Seccomp", "").strip() == "2" and
                           status.get("NoNewPrivs", "").strip() == "1",
                           f"the page's process is sandboxed (Seccomp {status.get('Seccomp', '?').strip()},"
                           f" NoNewPrivs {status.get('NoNewPrivs', '?').strip()})")
         finally:
-            session.Session.stop(program)
+            desktop.stop(program)
 
 
 def open_from_selector(s, app, main, option_text, known):
@@ -258,16 +252,16 @@ def open_from_selector(s, app, main, option_text, known):
                     timeout=60, interval=0.2, what=f"the window opened by {option_text}")
 
 
-def check_site_out_of_reach(s, env):
+def check_site_out_of_reach(t, s, env):
     site = StandInSite()  # not serving yet: connections to its port are refused
     try:
-        program = start(site.program_env(env))
+        program = desktop.start(site.program_env(env))
         try:
             app, main = main_window(program)
             panel = panel_of(main)
             link = wait_for(lambda: link_in(panel), timeout=90, what="the notice")
             description = safe(link.get_description, "") or ""
-            check("findtransformer.asp" in name(link) and "无法访问" in description,
+            check(t, "findtransformer.asp" in name(link) and "无法访问" in description,
                   f"out of reach, the panel shows the notice: {name(link)!r} {description!r}")
             # What the panel hides is not on show for a screen reader.
             def hidden_page():
@@ -277,45 +271,53 @@ def check_site_out_of_reach(s, env):
                 wait_for(hidden_page, timeout=15)
             except TimeoutError:
                 pass
-            check(hidden_page(), f"and no page on show behind it: {page_heading(panel)!r}")
-            window = open_from_selector(s, app, main, "趋肤效应", {name(main)})
+            check(t, hidden_page(), f"and no page on show behind it: {page_heading(panel)!r}")
+            conductor = desktop.SELECTOR_OPTIONS["Form3"]
+            window = open_from_selector(s, app, main, conductor, {name(main)})
             other = panel_of(window)
             wait_for(lambda: link_in(other), timeout=60, what=f"{name(window)}'s notice")
             site.start()
             # Opened again, the window loads its page.
             subprocess.run(["wmctrl", "-c", name(window)], env=s.env, check=True)
             time.sleep(1)
-            window = open_from_selector(s, app, main, "趋肤效应", {name(main)})
+            window = open_from_selector(s, app, main, conductor, {name(main)})
             other = panel_of(window)
             heading = wait_for(lambda: page_heading(other), timeout=60, what="the page once the site is up")
-            check(bool(heading) and link_in(other) is None,
+            check(t, bool(heading) and link_in(other) is None,
                   f"the site up and the window opened again, the page shows: {heading!r}")
         finally:
-            session.Session.stop(program)
+            desktop.stop(program)
     finally:
         site.stop()
 
 
-def main():
-    set_bus_status(os.environ, IsEnabled=True)
-    class S:
-        env = dict(os.environ)
-    # As root the pages need the sandbox turned off by the user; only the root rule's own check
-    # goes without.
-    pages = dict(S.env, QTWEBENGINE_DISABLE_SANDBOX="1")
-    openers = FakeOpeners()
-    try:
-        check_other_schemes(S, pages, openers)
-        check_alert_loop(S, pages)
-        check_site_out_of_reach(S, pages)
-        check_root_rule(S, S.env)
-    finally:
-        openers.remove()
-    if failures:
-        print(f"{len(failures)} check(s) failed", file=sys.stderr)
-        return 1
-    return 0
+class Desktop:
+    """The desktop session.py started: its environment."""
+    env = dict(os.environ)
+
+
+class PanelGuard(desktop.DesktopTest):
+    @classmethod
+    def setUpClass(cls):
+        set_bus_status(os.environ, IsEnabled=True)
+        # As root the pages need the sandbox turned off by the user; only the root rule's own
+        # check goes without.
+        cls.pages = dict(Desktop.env, QTWEBENGINE_DISABLE_SANDBOX="1")
+
+    def test_other_schemes_reach_no_opener(self):
+        openers = FakeOpeners()
+        self.addCleanup(openers.remove)
+        check_other_schemes(self, Desktop, self.pages, openers)
+
+    def test_an_alert_loop_blocks_nothing(self):
+        check_alert_loop(self, Desktop, self.pages)
+
+    def test_the_site_out_of_reach(self):
+        check_site_out_of_reach(self, Desktop, self.pages)
+
+    def test_root_gets_the_link(self):
+        check_root_rule(self, Desktop, Desktop.env)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.main())
