@@ -23,6 +23,9 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+#include <QWebEngineDesktopMediaRequest>
+#endif
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QWebEnginePermission>
 #endif
@@ -78,6 +81,11 @@ public:
                 [this](const QUrl& origin, Feature feature) {
                     setFeaturePermission(origin, feature, PermissionDeniedByUser);
                 });
+#endif
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+        // Which screen or window to share, should a request for the screen get that far.
+        connect(this, &QWebEnginePage::desktopMediaRequested, this,
+                [](const QWebEngineDesktopMediaRequest& request) { request.cancel(); });
 #endif
         connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
                 [](QWebEngineFileSystemAccessRequest request) { request.reject(); });

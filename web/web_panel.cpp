@@ -24,6 +24,9 @@ namespace {
 // has been on the screen for as long.
 constexpr qint64 kQuietBeforeStepMs = 250;
 
+// A window shown again with the site out of reach tries it this long afterwards.
+constexpr int kRetryAfterShowMs = 1000;
+
 // The time of the last key, button or wheel event anywhere in the program.
 class InputClock : public QObject {
 public:
@@ -167,7 +170,8 @@ void WebPanel::showEvent(QShowEvent* event)
         showBrowser();
         browser_->load(url_);
     } else if (retryTimer_->isActive()) {
-        retry();
+        // Once the window has come up and taken its first keys.
+        QTimer::singleShot(kRetryAfterShowMs, this, &WebPanel::retry);
     }
 }
 
@@ -246,9 +250,13 @@ void WebPanel::onLoadFinished(PageLoad result)
     case PageLoad::Unreachable:
         if (!gaveUpOnDeaths_) {
             showLink(LinkReason::SiteUnreachable);
-            // The engine's error page behind the notice would still be read out.
-            browser_->clear();
             retryTimer_->start();
+            // The engine's error page behind the notice would still be read out; it goes once
+            // the engine's report of the load is over.
+            QMetaObject::invokeMethod(this, [this] {
+                if (browser() && showsLink() && !loading_)
+                    browser_->clear();
+            }, Qt::QueuedConnection);
         }
         break;
     case PageLoad::Other:

@@ -249,11 +249,18 @@ TEST(PagePermissions, AreDeniedAtOnce)
         "document.addEventListener('pointerlockchange', granted('pointer'));"
         "document.addEventListener('pointerlockerror', denied('pointer'));"
         "document.body.addEventListener('click', function () {"
+        "  report('clicked', 1);"
         "  navigator.mediaDevices.getDisplayMedia({video: true}).then(granted('screen'), denied('screen'));"
         "  document.body.requestPointerLock();"
         "});"
         "</script></body>"));
-    p.clickPage();  // what needs a user's gesture
+    // What needs a user's gesture; a page just loaded may not take input yet on a busy machine:
+    // the user clicks again.
+    for (int click = 0; click < 10 && p.site.waitForRequest(QStringLiteral("/report?clicked="), 0).isEmpty(); ++click) {
+        p.clickPage();
+        (void)p.site.waitForRequest(QStringLiteral("/report?clicked="), 2000);
+    }
+    EXPECT_EQ(reported(p.site, "clicked"), "1");
     EXPECT_EQ(reported(p.site, "notifications"), "denied");
     EXPECT_EQ(reported(p.site, "geolocation"), "denied 1");  // PERMISSION_DENIED
     EXPECT_EQ(reported(p.site, "microphone"), "denied NotAllowedError");

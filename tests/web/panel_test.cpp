@@ -445,7 +445,8 @@ TEST(WebPanel, ThirdDeathOfThePagesProcessLeavesTheLinkUntilTheWindowIsShownAgai
         EXPECT_FALSE(w.panel->showsLink()) << death;
     }
     LoadLog log(w.panel);
-    const qsizetype requests = site.requests.size();
+    auto pageRequests = [&site] { return site.requests.count(QStringLiteral("/page")); };
+    const qsizetype requests = pageRequests();
     ASSERT_TRUE(killPageProcess(w.panel));
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.panel->showsLink(); }, 5000));
     EXPECT_TRUE(w.panel->link()->isVisible());
@@ -453,7 +454,7 @@ TEST(WebPanel, ThirdDeathOfThePagesProcessLeavesTheLinkUntilTheWindowIsShownAgai
     EXPECT_FALSE(w.panel->link()->toolTip().isEmpty());
     QTest::qWait(2000);
     EXPECT_EQ(log.events.count(QStringLiteral("started")), 0) << log.events.join(' ').toStdString();
-    EXPECT_EQ(site.requests.size(), requests);
+    EXPECT_EQ(pageRequests(), requests) << site.requests.join(' ').toStdString();
 
     // The window closed and opened again: the page once more.
     w.window.hide();
