@@ -14,6 +14,7 @@
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTimer>
 #include <QWebEngineFileSystemAccessRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
@@ -35,6 +36,9 @@
 #include "web/program_browser.h"
 
 namespace {
+
+// How long after a load found the site out of reach the system is asked about the network.
+constexpr int kNetworkWatchDelayMs = 5000;
 
 // The addresses a page may show: the web's own. Frames inside a page may also hold their
 // empty and inline documents.
@@ -192,8 +196,12 @@ private:
                 break;
             case QWebEngineLoadingInfo::LoadFailedStatus: {
                 const web::PageLoad result = failedLoad(info);
-                if (result == web::PageLoad::Unreachable)
-                    watchNetwork();
+                // Asking the system (a plugin, a bus) takes tens of milliseconds: not while the
+                // window is coming up and the user starts typing.
+                if (result == web::PageLoad::Unreachable && !watchingNetwork_) {
+                    watchingNetwork_ = true;
+                    QTimer::singleShot(kNetworkWatchDelayMs, this, &PanelView::watchNetwork);
+                }
                 if (handlers_.loadFinished)
                     handlers_.loadFinished(result);
                 break;
@@ -211,9 +219,6 @@ private:
     // backend on Linux): asked for only once a page could not be reached.
     void watchNetwork()
     {
-        if (watchingNetwork_)
-            return;
-        watchingNetwork_ = true;
         if (!QNetworkInformation::instance()
             && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
             return;
