@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/web_panel.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -251,12 +252,15 @@ void WebPanel::onLoadFinished(PageLoad result)
         if (!gaveUpOnDeaths_) {
             showLink(LinkReason::SiteUnreachable);
             retryTimer_->start();
-            // The engine's error page behind the notice would still be read out; it goes once
-            // the engine's report of the load is over.
-            QMetaObject::invokeMethod(this, [this] {
-                if (browser() && showsLink() && !loading_)
-                    browser_->clear();
-            }, Qt::QueuedConnection);
+            // The engine's error page behind the notice would still be read out by a screen
+            // reader; for one it goes once the engine's report of the load is over. (A fresh
+            // page costs the engine a process start while the next window may be loading, so
+            // not without assistive technology.)
+            if (QAccessible::isActive())
+                QMetaObject::invokeMethod(this, [this] {
+                    if (browser() && showsLink() && !loading_)
+                        browser_->clear();
+                }, Qt::QueuedConnection);
         }
         break;
     case PageLoad::Other:

@@ -185,9 +185,11 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
     EXPECT_TRUE(w.panel->link()->toolTip().contains(QString::fromUtf8("无法访问")))
         << w.panel->link()->toolTip().toStdString();
     EXPECT_EQ(w.panel->link()->accessibleDescription(), w.panel->link()->toolTip());
-    // Behind it no error page (a screen reader would still read it).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.panel->shownUrl().isEmpty(); }, 10000))
-        << w.panel->shownUrl().toString().toStdString();
+    // Behind it no error page for assistive technology (a screen reader would still read it).
+    if (QAccessible::isActive()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.panel->shownUrl().isEmpty(); }, 10000))
+            << w.panel->shownUrl().toString().toStdString();
+    }
     // The notice is reached with the Tab key, where the panel stands, and opens the address
     // in the desktop's browser with the keyboard.
     testing_support::focus(w.field);
