@@ -8,6 +8,9 @@
 
 #include <initializer_list>
 
+#include <QAccessible>
+#include <QString>
+
 #include "ui/layout_table.h"
 
 class QLabel;
@@ -38,7 +41,25 @@ void markResults(const Layout& layout, std::initializer_list<const char*> fields
 // After a label's text changed: names its control anew.
 void renameBuddy(QLabel* label);
 
+// While it lives, the program's changes are not told to assistive technology: for a change
+// that is no news to a listener (a selection dropped as the focus leaves a field). Whatever
+// else happens meanwhile is not told either, so it spans a single step.
+class NoNews {
+public:
+    NoNews();
+    ~NoNews();
+    NoNews(const NoNews&) = delete;
+    NoNews& operator=(const NoNews&) = delete;
+
+private:
+    QAccessible::UpdateHandler previous_;
+};
+
 // The description of a result field.
 const char* resultDescription();
+
+// The description a screen reader gives for a field with a unit beside it: its own
+// description (if any) followed by the unit, "计算结果 单位 uH", "单位 cm".
+QString unitDescription(const QString& description, const QString& unit);
 
 }  // namespace ui
