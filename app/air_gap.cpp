@@ -8,6 +8,7 @@
 #include "numeric/checked.h"
 #include "numeric/module1.h"
 #include "numeric/numtext.h"
+#include "ui/accessibility.h"
 
 using numeric::Real;
 using numeric::ValueText;
@@ -45,5 +46,6 @@ void MainWindow::onCommand1Click()
                                                             pathLength.value())));
         // 6.
         setFieldText("Text3", "Gap:" + fieldText("txtGap") + "mm");
+        ui::announce(this, QString::fromStdString(fieldText("Text3")));
     });
 }

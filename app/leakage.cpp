@@ -10,6 +10,7 @@
 #include "numeric/checked.h"
 #include "numeric/module1.h"
 #include "numeric/numtext.h"
+#include "ui/accessibility.h"
 #include "ui/option_group.h"
 
 using numeric::NumberToText;
@@ -51,6 +52,7 @@ void MainWindow::onOption1Click(int)
         // 5. The banner shows this result even when LS already showed the same text (and its
         //    change therefore did not run): an air-gap result may stand there since.
         writeLeakageBanner();
+        ui::announce(this, ui::spokenValue(layout_.widget(QStringLiteral("LS"))));
     });
 }
 

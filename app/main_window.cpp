@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "numeric/numtext.h"
+#include "ui/field.h"
 #include "ui/option_group.h"
 #include "web/site.h"
 #include "web/site_link.h"
@@ -107,7 +108,7 @@ std::string MainWindow::fieldText(const char* name) const
 void MainWindow::setFieldText(const char* name, const std::string& text)
 {
     // setText raises the field's change (and its handler, at once) only when the text differs.
-    layout_.get<QLineEdit>(QString::fromUtf8(name))->setText(QString::fromStdString(text));
+    ui::writeField(layout_.get<QLineEdit>(QString::fromUtf8(name)), QString::fromStdString(text));
 }
 
 double MainWindow::readField(const char* name) const

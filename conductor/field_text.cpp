@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conductor/field_text.h"
 
+#include "ui/field.h"
+
 namespace conductor {
 
 double Read(const QLineEdit* field)
@@ -10,7 +12,7 @@ double Read(const QLineEdit* field)
 
 void Write(QLineEdit* field, const std::string& text)
 {
-    field->setText(QString::fromStdString(text));
+    ui::writeField(field, QString::fromStdString(text));
 }
 
 void Write(QLineEdit* field, const numeric::FormulaResult& result)

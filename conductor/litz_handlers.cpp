@@ -6,6 +6,7 @@
 #include "conductor/field_text.h"
 #include "numeric/checked.h"
 #include "numeric/module1.h"
+#include "ui/accessibility.h"
 
 using conductor::Read;
 using conductor::Write;
@@ -35,7 +36,10 @@ void ConductorWindow::litzConversion()
 void ConductorWindow::onTxtLitzDChanged()
 {
     // Typed or written (Enter in TxtLitzP): a fault stops only this conversion.
-    RunGuarded([this] { litzConversion(); });
+    RunGuarded([this] {
+        litzConversion();
+        ui::announce(this, ui::spokenValue(TxtLitzP));
+    });
 }
 
 void ConductorWindow::onTxtLitzDEnter()

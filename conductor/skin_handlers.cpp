@@ -6,6 +6,7 @@
 #include "conductor/field_text.h"
 #include "numeric/checked.h"
 #include "numeric/module1.h"
+#include "ui/accessibility.h"
 
 using conductor::Read;
 using conductor::Write;
@@ -31,6 +32,7 @@ void ConductorWindow::onTxtFEnter()
                                       "0.000"));
         // 2. Whatever step 1 did: twice the depth now shown.
         Write(TxtHftMax, FormatFixed((Real(Read(TxtHfT)) * 2).value(), "0.000"));
+        ui::announce(this, ui::spokenValue(TxtHfT));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "conductor/wire_materials.h"
 #include "numeric/checked.h"
 #include "numeric/module1.h"
+#include "ui/accessibility.h"
 
 using conductor::Read;
 using conductor::Write;
@@ -54,9 +55,10 @@ void ConductorWindow::onTxtWireDEnter()
     RunGuarded([this] {
         wire1Steps();
         // The foil frame receives the cross-section even while it is hidden.
-        TxtFoilS->setText(TxtWireS->text());
+        ui::writeField(TxtFoilS, TxtWireS->text());
         writeAcRatio(numeric::FormatFixed(
             Module1::AcResistanceFactor(Read(TxtWireD), Read(TxtHfT)), "0.0000000"));
+        ui::announce(this, ui::spokenValue(TxtWireS));
     });
 }
 

@@ -58,7 +58,7 @@ void DrumCoreWindow::onOption2Click()
 
 void DrumCoreWindow::onCommand1Click()
 {
-    numeric::RunGuarded([this] {
+    announceOutcome(kN, numeric::RunGuarded([this] {
         const CoreType type = coreType();
         // 1. AL, always.
         write(kAl, FormatFixed(drumcore::CoreAl(type, read(kA), read(kB), read(kD), read(kUe)).value(), "0.0"));
@@ -73,12 +73,12 @@ void DrumCoreWindow::onCommand1Click()
             write(kDcr, FormatFixed(drumcore::DcResistance(type, read(kA), read(kB), read(kN), read(kWire)).value(), "0.0000"));
         // 5. Copper weight, always.
         write(kWeight, FormatFixed(drumcore::CopperWeight(type, read(kA), read(kB), read(kN), read(kWire)).value(), "0.000") + kWeightEnd);
-    });
+    }));
 }
 
 void DrumCoreWindow::onCommand3Click()
 {
-    numeric::RunGuarded([this] {
+    announceOutcome(kUe, numeric::RunGuarded([this] {
         const CoreType type = coreType();
         // 1. The AL the turns need, a whole number (halves to even).
         if (read(kN) > 0)
@@ -86,11 +86,18 @@ void DrumCoreWindow::onCommand3Click()
         // 2. The permeability for the AL in field 18.
         const double ue = drumcore::Permeability(type, read(kA), read(kB), read(kD), read(kAl)).value();
         write(kUe, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
-    });
+    }));
 }
 
 void DrumCoreWindow::onText1Enter(int index)
 {
+    // The first result of the step: the AL, the turns, the DC resistance.
+    const int result = index == kUe ? kAl : index == kL ? kN : index == kWire ? kDcr : -1;
+    ui::Field* next = text1(index + 1);
+    // A result that the focus goes to next is told as the focus arrives, with its name. Told
+    // as a change of text first, a screen reader takes the field as already found by the
+    // time the focus comes, and says its value alone.
+    focusTarget_ = result >= 0 && next == text1(result) ? result : -1;
     const bool finished = numeric::RunGuarded([this, index] {
         const CoreType type = coreType();
         switch (index) {
@@ -109,10 +116,24 @@ void DrumCoreWindow::onText1Enter(int index)
             break;
         }
     });
-    if (!finished)
+    focusTarget_ = -1;
+    if (!finished) {
+        announceOutcome(-1, false);
         return;  // the focus stays where the fault happened
-    if (ui::Field* next = text1(index + 1))
+    }
+    if (result >= 0 && next != text1(result))
+        announceOutcome(result, true);
+    if (next)
         next->setFocus(Qt::OtherFocusReason);
+}
+
+void DrumCoreWindow::announceOutcome(int result, bool finished)
+{
+    // A fault shows nothing on the screen; a listener is told that nothing was computed.
+    if (!finished)
+        ui::announce(this, QString::fromUtf8("无法计算"));
+    else if (ui::Field* field = text1(result))
+        ui::announce(this, ui::spokenValue(field));
 }
 
 void DrumCoreWindow::onUnload()

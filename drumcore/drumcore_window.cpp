@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "numeric/numtext.h"
+#include "ui/accessibility.h"
 #include "ui/option_group.h"
 #include "ui/field.h"
 #include "ui/tool_window.h"
@@ -102,7 +103,12 @@ double DrumCoreWindow::read(int index) const
 
 void DrumCoreWindow::write(int index, const std::string& text)
 {
-    text1(index)->setText(QString::fromStdString(text));
+    if (index == focusTarget_) {
+        const ui::NoNews quiet;  // told as the focus arrives
+        ui::writeField(text1(index), QString::fromStdString(text));
+        return;
+    }
+    ui::writeField(text1(index), QString::fromStdString(text));
 }
 
 drumcore::CoreType DrumCoreWindow::coreType() const

@@ -38,6 +38,9 @@ private:
     void onCommand3Click();        // "算U值"
     void onText1Enter(int index);  // Enter in a member of Text1
     void onUnload();               // the user closes the window
+    // Tells a screen reader the result in field `result` of a handler that finished, or that
+    // one did not.
+    void announceOutcome(int result, bool finished);
 
     // Field access by index of the group Text1.
     ui::Field* text1(int index) const;
@@ -58,4 +61,5 @@ private:
     QLabel* fig_ = nullptr;
     QLabel* label1_ = nullptr;
     web::WebPanel* webBrowser1_ = nullptr;
+    int focusTarget_ = -1;  // the result an Enter writes and moves the focus to next
 };

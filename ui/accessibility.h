@@ -14,6 +14,7 @@
 #include "ui/layout_table.h"
 
 class QLabel;
+class QWidget;
 
 namespace ui {
 
@@ -54,6 +55,13 @@ public:
 private:
     QAccessible::UpdateHandler previous_;
 };
+
+// Tells a screen reader a computed result, politely (after what it is saying) and without
+// moving the focus: "漏感Ls 35.3736 uH". Announcements made in one turn of the event loop, or
+// while the user is still typing, come out as one, the last.
+void announce(QWidget* window, const QString& message);
+// What announce() says of a field: its caption, its text and its unit.
+QString spokenValue(const QWidget* field);
 
 // The description of a result field.
 const char* resultDescription();
