@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "numeric/numtext.h"
+#include "ui/accessibility.h"
 #include "ui/field.h"
 #include "ui/option_group.h"
 #include "web/site.h"
@@ -35,6 +36,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     if (!picture.isNull())
         logo->setPixmap(picture);
     web::openHomePageOnClick(logo);
+    // After the window's own keyboard order, before the web panel.
+    ui::keyboardLink(logo, QString::fromUtf8("网站主页"), layout_.widget(QStringLiteral("txtGap")));
 
     for (int i = 0; i < 4; ++i) {
         auto* option = layout_.get<QRadioButton>(ui::groupName("Option2", i));

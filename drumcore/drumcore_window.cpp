@@ -46,6 +46,8 @@ DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
     // The Tab key lands on the chosen view ("CORE" at the start), not on "INDUCTANCE".
     ui::tabStopOnChosenOption({option1_, option2_});
     drumcore::setTabOrder(layout_);
+    // The site link comes after the window's own keyboard order, before the web panel.
+    ui::keyboardLink(label1_, label1_->text(), layout_.widget("Command1"));
 
     connect(coreType_, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });
     // toggled(true) covers a click, the Space key and the arrow keys inside the group.

@@ -7,6 +7,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -262,6 +265,89 @@ public:
     }
 };
 
+// A control made a link by keyboardLink() (a dynamic property marks it).
+const char* const kKeyboardLinkProperty = "magcalcKeyboardLink";
+
+// A left click in the middle of the control, as the mouse makes it: what the control does on a
+// click, it does.
+void clickInMiddle(QWidget* control)
+{
+    const QPointF centre = QRectF(control->rect()).center();
+    const QPointF global = control->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &release);
+}
+
+class KeyboardLinkAccessible : public QAccessibleWidget {
+public:
+    explicit KeyboardLinkAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = true;
+        s.linked = true;
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return {QAccessibleActionInterface::pressAction()};
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == QAccessibleActionInterface::pressAction())
+            clickInMiddle(widget());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// Enter and Space click the link; the focus draws a frame around it.
+class KeyboardLinkKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* control = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                clickInMiddle(control);
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            if (auto* frame = qobject_cast<QFrame*>(control)) {
+                if (event->type() == QEvent::FocusIn) {
+                    shape_ = frame->frameStyle();
+                    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+                } else {
+                    frame->setFrameStyle(shape_);
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    int shape_ = 0;
+};
+
 // The object a window's announcements come from (a dynamic property marks it).
 const char* const kAnnouncerProperty = "magcalcAnnouncer";
 
@@ -270,6 +356,8 @@ QAccessibleInterface* programAccessible(const QString& className, QObject* objec
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* w = static_cast<QWidget*>(object);
+    if (object->property(kKeyboardLinkProperty).toBool())
+        return new KeyboardLinkAccessible(w);
     if (object->property(kAnnouncerProperty).toBool())
         return new QAccessibleWidget(w, QAccessible::Notification);
     if (className == QLatin1String("ui::Field"))
@@ -389,6 +477,23 @@ static void dropAccessibilityEvent(QAccessibleEvent*) {}
 NoNews::NoNews() : previous_(QAccessible::installUpdateHandler(&dropAccessibilityEvent)) {}
 
 NoNews::~NoNews() { QAccessible::installUpdateHandler(previous_); }
+
+void keyboardLink(QWidget* control, const QString& name, QWidget* after)
+{
+    control->setProperty(kKeyboardLinkProperty, true);
+    // Qt keeps the accessible it made of the control (while the window was being built, say):
+    // dropped, it is made again, as a link.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(control))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    control->setAccessibleName(name);
+    control->setFocusPolicy(Qt::TabFocus);
+    control->installEventFilter(new KeyboardLinkKeys(control));
+    // Qt moves in the keyboard order only widgets that take the focus.
+    const Qt::FocusPolicy own = after->focusPolicy();
+    after->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(after, control);
+    after->setFocusPolicy(own);
+}
 
 // The pause after the last announcement before it is told: typing a value key by key
 // recomputes at each key, and only the result of the value typed is news.

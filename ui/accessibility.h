@@ -56,6 +56,12 @@ private:
     QAccessible::UpdateHandler previous_;
 };
 
+// Makes a control that acts on a mouse click (a picture or a caption that opens an address)
+// reachable by keyboard: the Tab key stops on it right after `after` (the last stop of the
+// window's own order), a frame shows where the focus is, and Enter or Space clicks it. Screen
+// readers see a link named `name` whose action clicks it.
+void keyboardLink(QWidget* control, const QString& name, QWidget* after);
+
 // Tells a screen reader a computed result, politely (after what it is saying) and without
 // moving the focus: "漏感Ls 35.3736 uH". Announcements made in one turn of the event loop, or
 // while the user is still typing, come out as one, the last.

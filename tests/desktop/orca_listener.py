@@ -23,6 +23,13 @@ from session import wait_for
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?\[?\{.*| voice=.*)?$")
 
 
+def _other_orcas():
+    """Orca processes of this user, found as Orca itself finds them."""
+    r = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True,
+                       text=True)
+    return r.stdout.split()
+
+
 def _settings():
     general = {
         "enableSpeech": True,
@@ -94,8 +101,12 @@ class Orca:
         self._read = 0
 
     def start(self, timeout=60.0):
+        # Orca refuses to start while another Orca of the same user runs (another test on the
+        # machine): this one waits its turn, and never ends the other.
+        wait_for(lambda: not _other_orcas(), timeout=300, interval=0.5,
+                 what="another Orca of this user to end")
         self.process = subprocess.Popen(
-            ["orca", "--replace", "-u", os.path.join(self.home, "orca-prefs"),
+            ["orca", "-u", os.path.join(self.home, "orca-prefs"),
              "--debug-file", self.log],
             env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL, stderr=open(self.log + ".stderr", "w"))

@@ -86,6 +86,7 @@ GAP_STEPS = [
     tab("Tab to 计算", "计算", "button"),
     Step("Space computes the gap", ["space"], announce_text="banner"),
     tab("Tab to 气隙长度gap", "气隙长度gap", "mm", field="气隙长度gap(mm)"),
+    tab("Tab to the logo, after the window's own order", "网站主页", "link"),
 ]
 
 def back(what, *hears, field=None):
@@ -116,6 +117,8 @@ DRUM_CORE_STEPS = [
     tab("Tab to 圈数", "圈数", field="圈数"),
     tab("Tab to 算AL和匝数", "算AL和匝数", "button"),
     Step("Space computes AL and turns", ["space"], announces="圈数", flood_check=True),
+    tab("Tab to the site link, after the window's own order", "更多工具请登录网站", "link"),
+    back("back to 算AL和匝数", "算AL和匝数", "button"),
     back("back to 圈数", "圈数", field="圈数"),
     back("back to 最大线径", "最大线径", field="最大线径(mm)"),
 ]
@@ -330,15 +333,18 @@ def run(orca_first, measure):
         writes = Writes(program.pid)
         xdotool(env, "windowactivate", "--sync", main_x)
         said = orca.listen()
+        # Orca started later finds the window already active and the focus in place: it says
+        # nothing until the focus moves, which the first Tab does.
         first = Step("the main window, focus in 初级绕组匝数", [], ["初级绕组匝数", "Ts"],
                      field="初级绕组匝数(Ts)")
         window = wait_for(lambda: window_named(app, MAIN), timeout=60, what="main on the bus")
         value = field_text(field_by_name(window, "初级绕组匝数(Ts)"))
-        ok = all(h in " ".join(said) for h in first.hears) and value in words(said) \
-            and not shortened(value, said)
-        results.append((MAIN, first.what, ok))
-        if measure or not ok:
-            print(f"{'ok  ' if ok else 'FAIL'} {MAIN}: {first.what}: {said}", flush=True)
+        if orca_first:
+            ok = all(h in " ".join(said) for h in first.hears) and value in words(said) \
+                and not shortened(value, said)
+            results.append((MAIN, first.what, ok))
+            if measure or not ok:
+                print(f"{'ok  ' if ok else 'FAIL'} {MAIN}: {first.what}: {said}", flush=True)
         run_steps(env, app, MAIN, MAIN_STEPS, orca, writes, measure)
 
         # The selector's next option, chosen, opens the drum-core window.
