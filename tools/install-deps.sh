@@ -13,7 +13,8 @@
 #                                      speech-dispatcher and espeak-ng) whose debug log the
 #                                      screen-reader test reads
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
-#                                      mingw-w64, wine, Xvfb, zip, the source tools and
+#                                      mingw-w64, wine, Xvfb, zip, the installer maker (NSIS),
+#                                      the executable reader (pefile), the source tools and
 #                                      what cross-building Qt's base needs
 #   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 set -euo pipefail
@@ -43,7 +44,8 @@ for extra in "$@"; do
         orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
-                        googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils) ;;
+                        googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils
+                        nsis python3-pefile) ;;
     debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac

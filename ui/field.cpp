@@ -16,16 +16,6 @@
 
 namespace ui {
 
-void writeField(QLineEdit* field, const QString& text)
-{
-    if (field->text() == text) {
-        const NoNews quiet;
-        field->setText(text);  // still what setText does besides: the caret goes to the end
-        return;
-    }
-    field->setText(text);
-}
-
 Field::Field(QWidget* parent) : QLineEdit(parent) {}
 
 void Field::keyPressEvent(QKeyEvent* event)

@@ -15,11 +15,6 @@
 
 namespace ui {
 
-// Writes a field's text as every handler does: QLineEdit::setText, which raises the field's
-// change (at once) only when the text differs. Qt would still tell a screen reader that the
-// text was replaced by itself; an unchanged text is no news, and is not told.
-void writeField(QLineEdit* field, const QString& text);
-
 class Field : public QLineEdit {
     Q_OBJECT
 public:

@@ -29,11 +29,10 @@ from gi.repository import Atspi  # noqa: E402
 
 from atspi_tree import application, children, descendants, name, pump, role, safe, \
     set_bus_status  # noqa: E402
+import desktop  # noqa: E402
+from desktop import CONDUCTOR, DRUM_CORE, MAIN  # noqa: E402
 from orca_listener import Orca  # noqa: E402
 from session import wait_for  # noqa: E402
-
-PROGRAM = os.environ["MAGCALC_PROGRAM"]
-MAIN, DRUM_CORE, CONDUCTOR = "变压器漏感估算", "工字电感", "高频导线趋肤效应"
 
 
 class Step:
@@ -323,8 +322,7 @@ def run(orca_first, measure):
     try:
         if orca_first:
             orca.start()
-        program = subprocess.Popen([PROGRAM], env=program_env, start_new_session=True,
-                                   stdin=subprocess.DEVNULL)
+        program = desktop.start(program_env)
         main_x = x_window(env, MAIN)
         if not orca_first:
             time.sleep(1.0)
@@ -390,12 +388,7 @@ def run(orca_first, measure):
         run_steps(env, app, MAIN, GAP_STEPS, orca, writes, measure)
     finally:
         if program:
-            program.terminate()
-            try:
-                program.wait(10)
-            except subprocess.TimeoutExpired:
-                program.kill()
-                program.wait()
+            desktop.stop(program)
         orca.stop()
         if measure:
             subprocess.run(["cp", orca.log, f"/tmp/orca-{'first' if orca_first else 'later'}.log"])

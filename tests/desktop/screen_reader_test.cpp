@@ -26,9 +26,10 @@
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
-#include "tests/web/opened_addresses.h"
+#include "tests/support/opened_addresses.h"
 #include "ui/accessibility.h"
 #include "ui/field.h"
+#include "ui/field_text.h"
 
 using testing_support::find;
 
@@ -179,11 +180,11 @@ TEST_F(ScreenReader, AnUnchangedTextIsNoNews)
     const QString before = f->text();
     {
         Recorder told;
-        ui::writeField(f, before);
+        ui::writeField(f, before.toStdString());
         EXPECT_EQ(told.count(QAccessible::TextUpdated, f), 0);
     }
     Recorder told;
-    ui::writeField(f, QStringLiteral("0.3"));
+    ui::writeField(f, std::string("0.3"));
     EXPECT_EQ(told.count(QAccessible::TextUpdated, f), 1);
     EXPECT_EQ(f->text().toStdString(), "0.3");
 }
