@@ -374,14 +374,34 @@ QAccessibleInterface* programAccessible(const QString& className, QObject* objec
     return nullptr;
 }
 
+// A choice made in a combo's list with the arrow keys changes its text. Orca 43 (with Qt 6.4)
+// reads that text as it changes; Orca 48 with Qt 6.8 says nothing, since the text belongs to
+// the combo's edit part, which does not have the focus itself: there the choice is announced.
+void tellChoices(QComboBox* combo)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (combo->property("magcalcTellsChoices").toBool())
+        return;
+    combo->setProperty("magcalcTellsChoices", true);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] {
+        if (combo->hasFocus() && !combo->view()->isVisible())
+            ui::announce(combo, combo->currentText());
+    });
+#else
+    Q_UNUSED(combo);
+#endif
+}
+
 // A combo's edit part is named with it: the focus lands there, and a listener hears what is
 // being typed into.
 void setName(QWidget* control, const QString& name)
 {
     control->setAccessibleName(name);
-    if (auto* combo = qobject_cast<QComboBox*>(control))
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
         if (QLineEdit* edit = combo->lineEdit())
             edit->setAccessibleName(name);
+        tellChoices(combo);
+    }
 }
 
 QString nameOf(const QString& caption)

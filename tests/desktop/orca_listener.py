@@ -20,7 +20,7 @@ import time
 from session import wait_for
 
 # "SPEECH OUTPUT: 'text'", followed by the voice's settings or a voice's name, if any.
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?[[{<(].*| voice=.*)?$")
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?[\[{<(].*| voice=.*)?$")
 
 
 def _other_orcas():
