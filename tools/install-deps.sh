@@ -13,6 +13,9 @@
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
 #                                      mingw-w64, wine, Xvfb, zip, the source tools and
 #                                      what cross-building Qt's base needs
+#   tools/install-deps.sh lint       + Debian's checkers of the package and its files: lintian,
+#                                      appstreamcli, desktop-file-validate, man and groff,
+#                                      rsvg-convert (the scalable icon as desktops draw it)
 #   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,6 +44,8 @@ for extra in "$@"; do
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
                         googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils) ;;
+    lint) packages+=(lintian appstream desktop-file-utils man-db groff-base librsvg2-bin
+                     imagemagick file binutils) ;;
     debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac
