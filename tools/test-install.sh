@@ -12,7 +12,7 @@ id=org.magcalc.magcalc
 cmake --install "$build" --prefix "$prefix" >/dev/null
 # The program's folder (the figures are links into share/magcalc), the desktop's files, the
 # manual page and the package's documents.
-files=(bin/magcalc lib/magcalc/magcalc lib/magcalc/magcalc_browser.so
+files=(bin/magcalc lib/magcalc/magcalc
        share/applications/$id.desktop share/metainfo/$id.metainfo.xml
        share/icons/hicolor/scalable/apps/magcalc.svg
        share/man/man1/magcalc.1.gz share/doc/magcalc/copyright share/doc/magcalc/changelog.gz)
@@ -20,6 +20,8 @@ for f in DRCORE.JPG RC.JPG DR.JPG R.JPG logo.jpg; do
   files+=("lib/magcalc/$f" "share/magcalc/$f")
 done
 files+=(lib/magcalc/magcalc.png)
+# The browser module, in a build with the web engine.
+[ ! -e "$build/magcalc_browser.so" ] || files+=(lib/magcalc/magcalc_browser.so)
 for size in 16 22 24 32 48 64 128 256; do
   files+=("share/icons/hicolor/${size}x${size}/apps/magcalc.png")
 done

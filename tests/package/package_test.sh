@@ -18,9 +18,14 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The program with no display at all: no X or Wayland server, no session bus, and a platform
 # plugin that does not exist, so that anything that made the QApplication would abort.
+# The sanitizer build's settings (suppressions) are kept.
 run_without_display() {
+  local keep=() v
+  for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    [ -z "${!v:-}" ] || keep+=("$v=${!v}")
+  done
   env -i PATH="$PATH" HOME="$work" LC_ALL="${LC_ALL:-C.UTF-8}" QT_QPA_PLATFORM=no-such-platform \
-    timeout 20 "$MAGCALC_PROGRAM" "$@" >"$work/out" 2>"$work/err"
+    "${keep[@]}" timeout 20 "$MAGCALC_PROGRAM" "$@" >"$work/out" 2>"$work/err"
 }
 
 # "^$" for nothing at all, otherwise a pattern one of its lines matches.
