@@ -8,8 +8,8 @@
 // Runs at build time on the offscreen platform; writes DRCORE.JPG, RC.JPG, DR.JPG, R.JPG,
 // logo.jpg, magcalc.png, magcalc.ico (the icon in the sizes Windows asks for, which the
 // Windows build puts into the executable), magcalc.svg (the same icon as a scalable picture)
-// and icons/NxN/magcalc.png (the icon theme's sizes) into the folder. Exit status 1 when a file cannot
-// be written.
+// and icons/NxN/magcalc.png (the icon theme's sizes) into the folder. Exit status 1 when a
+// file cannot be written.
 
 #include <QBuffer>
 #include <QDir>
