@@ -18,14 +18,13 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
 # The program with no display at all: no X or Wayland server, no session bus, and a platform
 # plugin that does not exist, so that anything that made the QApplication would abort.
-# The sanitizer build's settings (suppressions) are kept.
+# Only the locale and the sanitizer build's settings (its suppressions) are kept.
+bare_environment=(PATH="$PATH" HOME="$work" LC_ALL="${LC_ALL:-C.UTF-8}" QT_QPA_PLATFORM=no-such-platform)
+for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+  [ -z "${!v:-}" ] || bare_environment+=("$v=${!v}")
+done
 run_without_display() {
-  local keep=() v
-  for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
-    [ -z "${!v:-}" ] || keep+=("$v=${!v}")
-  done
-  env -i PATH="$PATH" HOME="$work" LC_ALL="${LC_ALL:-C.UTF-8}" QT_QPA_PLATFORM=no-such-platform \
-    "${keep[@]}" timeout 20 "$MAGCALC_PROGRAM" "$@" >"$work/out" 2>"$work/err"
+  env -i "${bare_environment[@]}" timeout 20 "$MAGCALC_PROGRAM" "$@" >"$work/out" 2>"$work/err"
 }
 
 # "^$" for nothing at all, otherwise a pattern one of its lines matches.
@@ -34,7 +33,7 @@ expect_output() {
 }
 
 command_line() {
-  # arguments | exit status | standard output (extended regex, whole output) | standard error
+  # arguments | exit status | standard output | standard error (see expect_output)
   local cases=(
     "--help|0|^Usage: magcalc \[options\]|^$"
     "-h|0|^Usage: magcalc \[options\]|^$"
@@ -58,8 +57,8 @@ command_line() {
     expect_output "$err" "$work/err" || fail "magcalc $args: standard error $(head -c 300 "$work/err")"
   done
   # Qt's options still reach the QApplication: -platform overrides the missing plugin above.
-  env -i PATH="$PATH" HOME="$work" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=no-such-platform \
-    QTWEBENGINE_DISABLE_SANDBOX=1 "$MAGCALC_PROGRAM" -platform offscreen >"$work/run" 2>&1 &
+  env -i "${bare_environment[@]}" QTWEBENGINE_DISABLE_SANDBOX=1 \
+    "$MAGCALC_PROGRAM" -platform offscreen >"$work/run" 2>&1 &
   local pid=$!
   sleep 3
   if kill -0 "$pid" 2>/dev/null; then
