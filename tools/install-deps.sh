@@ -28,6 +28,7 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   qt6-translations-l10n
   locales dpkg-dev file
+  appstream  # the AppStream metainfo is written for the version at hand (packaging/)
 )
 for extra in "$@"; do
   case "$extra" in

@@ -88,7 +88,7 @@ man_page() {
 
 desktop() {
   local entry="$MAGCALC_SOURCE/packaging/$MAGCALC_APP_ID.desktop"
-  local metainfo="$MAGCALC_SOURCE/packaging/$MAGCALC_APP_ID.metainfo.xml"
+  local metainfo="$MAGCALC_BUILD/packaging/$MAGCALC_APP_ID.metainfo.xml"
   desktop-file-validate "$entry" >"$work/out" 2>&1 || fail "desktop-file-validate failed"
   [ ! -s "$work/out" ] || fail "desktop-file-validate: $(cat "$work/out")"
   # The whole installed tree: metainfo, the entry it launches and the icon, together.
