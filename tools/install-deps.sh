@@ -11,7 +11,8 @@
 #                                      window managers, Wayland compositor, accessibility bus,
 #                                      platform themes
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
-#                                      mingw-w64, wine, Xvfb, zip, the source tools and
+#                                      mingw-w64, wine, Xvfb, zip, the installer maker (NSIS),
+#                                      the executable reader (pefile), the source tools and
 #                                      what cross-building Qt's base needs
 #   tools/install-deps.sh lint       + Debian's checkers of the package and its files: lintian,
 #                                      appstreamcli, desktop-file-validate, man and groff,
@@ -44,7 +45,8 @@ for extra in "$@"; do
         qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
-                        googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils) ;;
+                        googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils
+                        nsis python3-pefile) ;;
     lint) packages+=(lintian appstream desktop-file-utils man-db groff-base librsvg2-bin
                      imagemagick file binutils) ;;
     debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;

@@ -16,7 +16,7 @@ files=(bin/magcalc lib/magcalc/magcalc
        share/applications/$id.desktop share/metainfo/$id.metainfo.xml
        share/icons/hicolor/scalable/apps/magcalc.svg
        share/man/man1/magcalc.1.gz share/doc/magcalc/copyright share/doc/magcalc/changelog.gz)
-for f in DRCORE.JPG RC.JPG DR.JPG R.JPG logo.jpg; do
+for f in DRCORE.JPG RC.JPG DR.JPG R.JPG logo.jpg DRCORE@2x.JPG RC@2x.JPG DR@2x.JPG R@2x.JPG logo@2x.jpg; do
   files+=("lib/magcalc/$f" "share/magcalc/$f")
 done
 files+=(lib/magcalc/magcalc.png)
