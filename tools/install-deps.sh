@@ -9,11 +9,16 @@
 #   tools/install-deps.sh fuzz       + the release's clang and its sanitizer runtimes
 #   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
 #                                      window managers, Wayland compositor, accessibility bus,
-#                                      platform themes
+#                                      platform themes, and a screen reader (Orca, with
+#                                      speech-dispatcher and espeak-ng) whose debug log the
+#                                      screen-reader test reads
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
 #                                      mingw-w64, wine, Xvfb, zip, the installer maker (NSIS),
 #                                      the executable reader (pefile), the source tools and
 #                                      what cross-building Qt's base needs
+#   tools/install-deps.sh lint       + Debian's checkers of the package and its files: lintian,
+#                                      appstreamcli, desktop-file-validate, man and groff,
+#                                      rsvg-convert (the scalable icon as desktops draw it)
 #   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,6 +31,7 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   qt6-translations-l10n
   locales dpkg-dev file
+  appstream  # the AppStream metainfo is written for the version at hand (packaging/)
 )
 for extra in "$@"; do
   case "$extra" in
@@ -38,11 +44,14 @@ for extra in "$@"; do
         openbox xfwm4 dbus dbus-x11
         weston
         at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
-        qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
+        qt6ct qt6-gtk-platformtheme gnome-themes-extra
+        orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
                         googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils
                         nsis python3-pefile) ;;
+    lint) packages+=(lintian appstream desktop-file-utils man-db groff-base librsvg2-bin
+                     imagemagick file binutils) ;;
     debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac

@@ -93,9 +93,10 @@ void setupApplication(QApplication& app)
                    << (app.style() ? app.style()->name() : QString()) << ", platform theme"
                    << qEnvironmentVariable("QT_QPA_PLATFORMTHEME");
 
-    // The desktop entry the windows belong to, and the icon beside the program.
+    // The desktop entry the windows belong to (on Wayland the windows' app id, through which
+    // the desktop finds the entry's name and icon), and the icon beside the program.
     app.setApplicationName(QStringLiteral("magcalc"));
-    app.setDesktopFileName(QStringLiteral("magcalc"));
+    app.setDesktopFileName(QStringLiteral(MAGCALC_APP_ID));
     app.setWindowIcon(QIcon(programFolder() + QStringLiteral("/magcalc.png")));
 }
 
