@@ -157,8 +157,8 @@ def check_other_schemes(t, s, env, openers):
             check(t, openers.opened() == [],
                   f"no address of another scheme reached an opener: {openers.opened()}")
             # The site link outside the panel (the main window's logo) does reach one.
-            images = [a for a in descendants(main) if role(a) == "image" and not in_panel(a)]
-            logo = max(images, key=lambda a: a.get_extents(0).width)
+            # The logo, a link to the home page named as such.
+            logo = next(a for a in descendants(main) if name(a) == "网站主页" and not in_panel(a))
             click_at(s.env, *screen_centre(logo))
             opened = wait_for(lambda: openers.opened(), timeout=20, what="the logo's opener")
             check(t, any("http://" in line for line in opened),
