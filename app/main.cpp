@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "ui/tool_window.h"
+#include "web/browser_start.h"
 #include "web/site.h"
 
 int main(int argc, char** argv)

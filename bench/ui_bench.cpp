@@ -44,6 +44,7 @@
 #include "bench/bench_stats.h"
 #include "bench/idle_probe.h"
 #include "ui/tool_window.h"
+#include "web/browser_start.h"
 #include "web/site.h"
 #include "web/web_panel.h"
 
@@ -138,10 +139,7 @@ public:
     {
         for (web::WebPanel* p : window->findChildren<web::WebPanel*>()) {
             panels_.append(p);
-            connect(p, &web::WebPanel::started, this, [this, p] {
-                if (QWidget* b = p->browser())
-                    connect(b, SIGNAL(loadFinished(bool)), this, SLOT(loaded(bool)));
-            });
+            connect(p, &web::WebPanel::pageLoadFinished, this, &PanelWatch::loaded);
         }
     }
     bool live() const
@@ -693,6 +691,9 @@ int main(int argc, char** argv)
     }
     // The windows are shown on the offscreen platform, as the GUI tests show them.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As root the panels show their pages only with the engine's sandbox turned off by the
+    // user; the benchmarks measure the pages (for anyone else the program drops the variable).
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     web::beforeApplication();
     QApplication app(argc, argv);
     ui::setupApplication(app);

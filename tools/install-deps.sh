@@ -40,7 +40,7 @@ for extra in "$@"; do
       clang=$(bash "$here/clang-version.sh")
       packages+=("clang-$clang" "libclang-rt-$clang-dev") ;;
     desktop) packages+=(
-        xvfb xauth x11-utils xdotool imagemagick python3 python3-xlib
+        xvfb xauth x11-utils xdotool wmctrl imagemagick python3 python3-xlib
         openbox xfwm4 dbus dbus-x11
         weston
         at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin

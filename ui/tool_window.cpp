@@ -2,12 +2,14 @@
 #include "ui/tool_window.h"
 
 #include <QApplication>
+#include <QStyle>
 #include <QIcon>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 #include "ui/accessibility.h"
+#include "ui/ui_log.h"
 #include "ui/layout_table.h"
 #include "ui/value_table.h"
 
@@ -78,11 +80,18 @@ void setupApplication(QApplication& app)
         if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)
             && QCoreApplication::installTranslator(translator)) {
             chineseQtTexts = true;
+            qCDebug(uiLog) << "Qt's own texts: Chinese, from" << translator->filePath();
             break;
         }
     }
-    if (!chineseQtTexts)
+    if (!chineseQtTexts) {
+        qCDebug(uiLog) << "Qt's own texts: English, no qtbase_zh_CN.qm in"
+                       << QLibraryInfo::path(QLibraryInfo::TranslationsPath) << "or the program";
         delete translator;
+    }
+    qCDebug(uiLog) << "platform" << QGuiApplication::platformName() << ", style"
+                   << (app.style() ? app.style()->name() : QString()) << ", platform theme"
+                   << qEnvironmentVariable("QT_QPA_PLATFORMTHEME");
 
     // The desktop entry the windows belong to (on Wayland the windows' app id, through which
     // the desktop finds the entry's name and icon), and the icon beside the program.

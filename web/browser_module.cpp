@@ -1,24 +1,124 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser module: the only code of the program that links Qt WebEngine. The program loads
-// it (browser_start.cpp) once the first window with a web panel has been painted.
+// it (browser_start.cpp) once the first window with a web panel has been painted, and talks to
+// its views through web/program_browser.h only.
+//
+// The panel shows the maker's pages, fetched over plain http: whoever sits on the way can
+// replace them. So a page is given nothing beyond being shown: it navigates http and https
+// inside the panel, and nothing else; it opens no program of the desktop, shows no dialog, and
+// every permission it asks for is denied at once.
 
 #include <QChildEvent>
+#include <QCoreApplication>
+#include <QNetworkInformation>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QTimer>
+#include <QWebEngineFileSystemAccessRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+#include <QWebEngineDesktopMediaRequest>
+#endif
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
+
+#include <type_traits>
+
+#include "web/program_browser.h"
 
 namespace {
 
-// The site's scripts may write to their console; the program logs nothing.
+// How long after a load found the site out of reach the system is asked about the network.
+constexpr int kNetworkWatchDelayMs = 5000;
+
+// The addresses a page may show: the web's own. Frames inside a page may also hold their
+// empty and inline documents.
+bool navigable(const QUrl& url, bool isMainFrame)
+{
+    const QString scheme = url.scheme();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return true;
+    return !isMainFrame && scheme == QLatin1String("about")
+        && (url.path() == QLatin1String("blank") || url.path() == QLatin1String("srcdoc"));
+}
+
+// What a failed load means for the panel: the site out of reach (worth trying again later), or
+// anything else (stopped, refused).
+web::PageLoad failedLoad(const QWebEngineLoadingInfo& info)
+{
+    switch (info.errorDomain()) {
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+        return web::PageLoad::Unreachable;
+    case QWebEngineLoadingInfo::HttpStatusCodeDomain:
+        return info.errorCode() >= 500 ? web::PageLoad::Unreachable : web::PageLoad::Shown;
+    default:
+        return web::PageLoad::Other;
+    }
+}
+
 class PanelPage : public QWebEnginePage {
 public:
-    using QWebEnginePage::QWebEnginePage;
+    explicit PanelPage(QObject* parent) : QWebEnginePage(parent)
+    {
+        // Addresses of other schemes (mailto:, ssh:, smb:, an unknown one) would otherwise be
+        // handed to the desktop's opener on a click, without a question.
+        settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+
+        // Notifications, the position, camera and microphone, the screen, the pointer: the
+        // panel needs none, and an unanswered request would keep the page waiting.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        connect(this, &QWebEnginePage::permissionRequested, this,
+                [](QWebEnginePermission permission) { permission.deny(); });
+#else
+        connect(this, &QWebEnginePage::featurePermissionRequested, this,
+                [this](const QUrl& origin, Feature feature) {
+                    setFeaturePermission(origin, feature, PermissionDeniedByUser);
+                });
+#endif
+#if QT_VERSION >= QT_VERSION_CHECK(6, 7, 0)
+        // Which screen or window to share, should a request for the screen get that far.
+        connect(this, &QWebEnginePage::desktopMediaRequested, this,
+                [](const QWebEngineDesktopMediaRequest& request) { request.cancel(); });
+#endif
+        connect(this, &QWebEnginePage::fileSystemAccessRequested, this,
+                [](QWebEngineFileSystemAccessRequest request) { request.reject(); });
+        connect(this, &QWebEnginePage::registerProtocolHandlerRequested, this,
+                [](QWebEngineRegisterProtocolHandlerRequest request) { request.reject(); });
+    }
 
 protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override
+    {
+        return navigable(url, isMainFrame);
+    }
+
+    // The engine's own dialogs would be modal for the whole program (a page alerting in a loop
+    // takes every window with it) and show the page's words as the program's. A page asks the
+    // user nothing: an alert is not shown, a question is answered no, a prompt is cancelled,
+    // and leaving a page is never questioned.
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    bool javaScriptConfirm(const QUrl&, const QString& question) override
+    {
+        // The engine asks whether to leave a page that would keep the user (beforeunload) in
+        // these very words, and leaves on yes. (A page asking them itself is told yes too.)
+        return question == QCoreApplication::translate("QWebEnginePage",
+            "Are you sure you want to leave this page? Changes that you made may not be saved.");
+    }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
+
+    // The site's scripts may write to their console; the program logs nothing.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override
     {
@@ -27,28 +127,20 @@ protected:
 
 // A view that opens a link meant for a new window in the same panel: the panel follows every
 // link clicked inside it.
-class PanelView : public QWebEngineView {
+class PanelView : public QWebEngineView, public web::ProgramBrowser {
     Q_OBJECT
-    // The process that draws the page (0 while there is none).
-    Q_PROPERTY(qint64 pageProcessId READ pageProcessId)
+    Q_INTERFACES(web::ProgramBrowser)
 public:
-    explicit PanelView(QWidget* parent) : QWebEngineView(parent)
-    {
-        setPage(new PanelPage(this));
-        connect(page(), &QWebEnginePage::newWindowRequested, this,
-                [this](QWebEngineNewWindowRequest& request) { request.openIn(page()); });
-        connect(page(), &QWebEnginePage::renderProcessTerminated, this,
-                [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                    if (status != QWebEnginePage::NormalTerminationStatus)
-                        emit pageProcessDied();
-                });
-    }
-    qint64 pageProcessId() const { return page()->renderProcessPid(); }
+    explicit PanelView(QWidget* parent) : QWebEngineView(parent) { attachNewPage(); }
 
-signals:
-    // The page's process ended abnormally (crashed or killed): the view stays empty until it
-    // loads a page again.
-    void pageProcessDied();
+    void setHandlers(Handlers handlers) override { handlers_ = std::move(handlers); }
+    void load(const QUrl& url) override { setUrl(url); }
+    // A fresh page: the engine keeps the accessibility tree of a hidden view's page as it was
+    // (a screen reader would still find the error page there), so the page itself goes.
+    void clear() override { attachNewPage(); }
+    QUrl shownUrl() const override { return url(); }
+    qint64 pageProcessId() const override { return page()->renderProcessPid(); }
+    QWidget* widget() override { return this; }
 
 protected:
     // The engine draws the page through a widget of its own with an offscreen Qt Quick window
@@ -69,6 +161,77 @@ protected:
         if (QQuickWindow* offscreen = drawing->quickWindow())
             offscreen->setFlags(offscreen->flags() | Qt::Popup);
     }
+
+private:
+    // A page of its own for the view; the one before (if any) goes with all it showed.
+    void attachNewPage()
+    {
+        if (page_) {
+            page_->disconnect(this);
+            page_->deleteLater();
+        }
+        page_ = new PanelPage(this);
+        setPage(page_);
+        // The page of a link meant for a new window takes the panel's place; a new window for
+        // an address the panel does not show is not made at all (it would leave the panel
+        // empty).
+        connect(page(), &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
+            if (navigable(request.requestedUrl(), true))
+                request.openIn(page());
+        });
+        connect(page(), &QWebEnginePage::renderProcessTerminated, this,
+                [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
+                    if (status != QWebEnginePage::NormalTerminationStatus && handlers_.pageProcessDied)
+                        handlers_.pageProcessDied();
+                });
+        connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+            switch (info.status()) {
+            case QWebEngineLoadingInfo::LoadStartedStatus:
+                if (handlers_.loadStarted)
+                    handlers_.loadStarted();
+                break;
+            case QWebEngineLoadingInfo::LoadSucceededStatus:
+                if (handlers_.loadFinished)
+                    handlers_.loadFinished(web::PageLoad::Shown);
+                break;
+            case QWebEngineLoadingInfo::LoadFailedStatus: {
+                const web::PageLoad result = failedLoad(info);
+                // Asking the system (a plugin, a bus) takes tens of milliseconds: not while the
+                // window is coming up and the user starts typing.
+                if (result == web::PageLoad::Unreachable && !watchingNetwork_) {
+                    watchingNetwork_ = true;
+                    QTimer::singleShot(kNetworkWatchDelayMs, this, &PanelView::watchNetwork);
+                }
+                if (handlers_.loadFinished)
+                    handlers_.loadFinished(result);
+                break;
+            }
+            case QWebEngineLoadingInfo::LoadStoppedStatus:
+                if (handlers_.loadFinished)
+                    handlers_.loadFinished(web::PageLoad::Other);
+                break;
+            }
+        });
+    }
+
+
+    // The system's word that the network is back, where it gives one (NetworkManager's
+    // backend on Linux): asked for only once a page could not be reached.
+    void watchNetwork()
+    {
+        if (!QNetworkInformation::instance()
+            && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+            return;
+        connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+                [this](QNetworkInformation::Reachability reachability) {
+                    if (reachability == QNetworkInformation::Reachability::Online && handlers_.networkReachable)
+                        handlers_.networkReachable();
+                });
+    }
+
+    PanelPage* page_ = nullptr;
+    Handlers handlers_;
+    bool watchingNetwork_ = false;
 };
 
 }  // namespace
@@ -85,8 +248,7 @@ static void chooseRenderer()
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
 
-// The browser for a panel. Its address is set through its "url" property; "loadFinished(bool)"
-// and "title" are those of QWebEngineView; "pageProcessDied()" and "pageProcessId" are above.
+// The program resolves this by the name web::kCreateBrowserSymbol.
 extern "C" Q_DECL_EXPORT QWidget* magcalc_create_browser(QWidget* parent)
 {
     static bool started = false;
@@ -101,5 +263,6 @@ extern "C" Q_DECL_EXPORT QWidget* magcalc_create_browser(QWidget* parent)
     QWebEngineProfile::defaultProfile()->setHttpAcceptLanguage(QStringLiteral("zh-CN,zh"));
     return view;
 }
+static_assert(std::is_same_v<decltype(&magcalc_create_browser), web::CreateBrowserFunction>);
 
 #include "browser_module.moc"

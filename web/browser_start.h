@@ -2,29 +2,16 @@
 #pragma once
 // Starting the web engine: the process set-up it needs and the loading of the browser module.
 
-#include <QByteArray>
 #include <QString>
 
 class QWidget;
 
 namespace web {
 
-// Chromium's sandbox cannot start in a process running as root; anywhere else it stays on.
-bool browserSandboxOff(unsigned effectiveUid);
-// Turns the browser's sandbox off for root and makes sure it is on for anyone else (a
-// QTWEBENGINE_DISABLE_SANDBOX inherited from the environment is dropped).
-void applyBrowserSandboxRule(unsigned effectiveUid);
+class ProgramBrowser;
 
-// The switches the engine starts with (QTWEBENGINE_CHROMIUM_FLAGS): those inherited, with the
-// engine's own texts (error pages) in Chinese whatever the environment's language, and the
-// pages' accessibility trees built only when assistive technology is active (it costs every
-// page's process time and memory). An inherited language switch gives way to Chinese; an
-// inherited accessibility switch stays.
-QByteArray engineSwitches(const QByteArray& inherited, bool assistiveTechnology);
-
-// Whether assistive technology is active, by the rule Qt's own bridge to it follows, read at
-// this moment (Qt's bridge may not have heard its answer yet).
-bool assistiveTechnologyActive();
+// Process set-up the web engine needs before the QApplication exists.
+void beforeApplication();
 
 // Whether this Qt lets the browser module supply the shared OpenGL context after the
 // QApplication exists (checked with Qt 6.4 and 6.8). Otherwise beforeApplication() sets
@@ -36,14 +23,22 @@ QString browserModulePath();
 
 // The engine's first start, in steps of a few tens of milliseconds each, so that the caller
 // can let the event loop come round (and keys be handled) in between: each call does the
-// next step and tells what is left. Unavailable: built without a web engine, or the module
-// cannot be loaded.
+// next step and tells what is left. Unavailable: see whyEngineUnavailable().
 enum class EngineState { NeedsProcessSetUp, NeedsModule, Ready, Unavailable };
 EngineState advanceBrowserEngine();
 
+enum class EngineUnavailable {
+    No,               // not (yet) unavailable
+    NotBuilt,         // built without a web engine
+    NoSharedContext,  // this Qt needs the documented route, and it was not taken
+    RefusedToRoot,    // running as root without the sandbox turned off by the user
+    ModuleNotLoaded,  // the browser module is missing or cannot be loaded
+};
+EngineUnavailable whyEngineUnavailable();
+
 // Makes a browser inside parent once the engine is Ready, else nullptr. The first view also
 // starts the engine's own processes.
-QWidget* createBrowser(QWidget* parent);
+ProgramBrowser* createBrowser(QWidget* parent);
 
 // Whether the browser module has been loaded into the process.
 bool browserEngineLoaded();

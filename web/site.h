@@ -22,7 +22,4 @@ void openAddress(const QString& address);
 // window (the top-level window named "Form1"), brings it to the front and hides closingWindow.
 void askClosingQuestion(QWidget* closingWindow);
 
-// Process set-up the web engine needs before the QApplication exists.
-void beforeApplication();
-
 }  // namespace web

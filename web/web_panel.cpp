@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/web_panel.h"
 
-#include <QCoreApplication>
+#include <QAccessible>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
@@ -13,6 +14,7 @@
 
 #include "web/browser_start.h"
 #include "web/site.h"
+#include "web/web_log.h"
 
 namespace web {
 
@@ -22,6 +24,9 @@ namespace {
 // the user has left keys and buttons alone for a moment, and the first one until the window
 // has been on the screen for as long.
 constexpr qint64 kQuietBeforeStepMs = 250;
+
+// A window shown again with the site out of reach tries it this long afterwards.
+constexpr int kRetryAfterShowMs = 1000;
 
 // The time of the last key, button or wheel event anywhere in the program.
 class InputClock : public QObject {
@@ -66,6 +71,19 @@ private:
     qint64 lastInputMs_ = -kQuietBeforeStepMs;
 };
 
+const char* loadText(PageLoad result)
+{
+    switch (result) {
+    case PageLoad::Shown:
+        return "shown";
+    case PageLoad::Unreachable:
+        return "site out of reach";
+    case PageLoad::Other:
+        return "stopped or refused";
+    }
+    return "?";
+}
+
 }  // namespace
 
 WebPanel::WebPanel(QWidget* parent) : QWidget(parent)
@@ -74,18 +92,37 @@ WebPanel::WebPanel(QWidget* parent) : QWidget(parent)
     setAccessibleName(QString::fromUtf8("网站页面"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    clock_.start();
+    retryTimer_ = new QTimer(this);
+    retryTimer_->setInterval(kRetryPause);
+    connect(retryTimer_, &QTimer::timeout, this, &WebPanel::retry);
 }
 
-WebPanel::~WebPanel() = default;
+WebPanel::~WebPanel()
+{
+    // The view is a child and goes with the panel; it reports nothing more meanwhile.
+    if (browser_ && browserWidget_)
+        browser_->setHandlers({});
+}
+
+QWidget* WebPanel::browser() const { return browserWidget_ ? browserWidget_.data() : nullptr; }
+
+bool WebPanel::showsLink() const { return link_ && !link_->isHidden(); }
+
+QUrl WebPanel::shownUrl() const { return browser() ? browser_->shownUrl() : QUrl(); }
+
+qint64 WebPanel::pageProcessId() const { return browser() ? browser_->pageProcessId() : 0; }
+
+void WebPanel::setRetryPause(std::chrono::milliseconds pause) { retryTimer_->setInterval(pause); }
 
 void WebPanel::navigate(const QString& address)
 {
     url_ = QUrl::fromUserInput(address);
     emit urlChanged(url_);
-    if (browser_) {
-        browser_->setProperty("url", url_);
+    if (browser()) {
+        browser_->load(url_);
     } else if (link_ || !MAGCALC_WEBENGINE) {
-        showLink();
+        showLink(LinkReason::NoEngine);
     } else {
         waitForFirstPaint();
     }
@@ -119,6 +156,26 @@ void WebPanel::paintEvent(QPaintEvent*)
         painted();
 }
 
+// The window shown again: a panel that gave up on its page tries it once more, and one that
+// shows the notice tries the site at once.
+void WebPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!browser())
+        return;
+    if (gaveUpOnDeaths_) {
+        qCDebug(webLog) << "panel" << window()->objectName() << ": window shown again, the page is loaded again";
+        gaveUpOnDeaths_ = false;
+        deathsMs_.clear();
+        lastReload_.invalidate();
+        showBrowser();
+        browser_->load(url_);
+    } else if (retryTimer_->isActive()) {
+        // Once the window has come up and taken its first keys.
+        QTimer::singleShot(kRetryAfterShowMs, this, &WebPanel::retry);
+    }
+}
+
 void WebPanel::painted()
 {
     if (watchedWindow_)
@@ -133,11 +190,12 @@ void WebPanel::painted()
 void WebPanel::start()
 {
     startPending_ = false;
-    if (browser_ || link_)
+    if (browser() || link_)
         return;
     switch (advanceBrowserEngine()) {
     case EngineState::Unavailable:
-        showLink();
+        showLink(whyEngineUnavailable() == EngineUnavailable::RefusedToRoot ? LinkReason::RefusedToRoot
+                                                                              : LinkReason::NoEngine);
         return;
     case EngineState::Ready:
         break;
@@ -147,27 +205,97 @@ void WebPanel::start()
     }
     browser_ = createBrowser(this);
     if (!browser_) {
-        showLink();
+        showLink(LinkReason::NoEngine);
         return;
     }
-    takeKeyboardPlace(browser_);
-    setFocusProxy(browser_);
-    browser_->setAccessibleName(accessibleName());
-    connect(browser_, SIGNAL(pageProcessDied()), this, SLOT(pageProcessDied()));
-    layout()->addWidget(browser_);
+    QWidget* view = browser_->widget();
+    browserWidget_ = view;
+    takeKeyboardPlace(view);
+    setFocusProxy(view);
+    view->setAccessibleName(accessibleName());
+    ProgramBrowser::Handlers handlers;
+    handlers.loadStarted = [this] {
+        loading_ = true;
+        emit pageLoadStarted();
+    };
+    handlers.loadFinished = [this](PageLoad result) { onLoadFinished(result); };
+    handlers.pageProcessDied = [this] { onPageProcessDied(); };
+    handlers.networkReachable = [this] {
+        if (retryTimer_->isActive()) {
+            qCDebug(webLog) << "panel" << window()->objectName() << ": the network is back, the site is tried again";
+            retry();
+        }
+    };
+    browser_->setHandlers(std::move(handlers));
+    layout()->addWidget(view);
     emit started();
     QMetaObject::invokeMethod(this, [this] {
-        if (!browser_)
+        if (!browser())
             return;
-        browser_->setProperty("url", url_);
-        browser_->show();
+        browser_->load(url_);
+        browserWidget_->show();
     }, Qt::QueuedConnection);
 }
 
-// The first death loads the page again; a later one only once the pause since the last such
-// load is over: a page whose process dies again straight away is left empty.
-void WebPanel::pageProcessDied()
+void WebPanel::onLoadFinished(PageLoad result)
 {
+    loading_ = false;
+    qCDebug(webLog).nospace() << "panel " << window()->objectName() << ": load of "
+                              << browser_->shownUrl().toString() << ": " << loadText(result);
+    switch (result) {
+    case PageLoad::Shown:
+        retryTimer_->stop();
+        if (!gaveUpOnDeaths_)
+            showBrowser();
+        break;
+    case PageLoad::Unreachable:
+        if (!gaveUpOnDeaths_) {
+            showLink(LinkReason::SiteUnreachable);
+            retryTimer_->start();
+            // The engine's error page behind the notice would still be read out by a screen
+            // reader; for one it goes once the engine's report of the load is over. (A fresh
+            // page costs the engine a process start while the next window may be loading, so
+            // not without assistive technology.)
+            if (QAccessible::isActive())
+                QMetaObject::invokeMethod(this, [this] {
+                    if (browser() && showsLink() && !loading_)
+                        browser_->clear();
+                }, Qt::QueuedConnection);
+        }
+        break;
+    case PageLoad::Other:
+        break;
+    }
+    emit pageLoadFinished(result == PageLoad::Shown);
+}
+
+void WebPanel::retry()
+{
+    if (!browser() || !isVisible() || loading_)
+        return;  // a window that is not shown tries again when it is; a load under way goes on
+    qCDebug(webLog) << "panel" << window()->objectName() << ": trying the site again";
+    browser_->load(url_);
+}
+
+// The first death loads the page again; a later one only once the pause since the last such
+// load is over: a page whose process dies again straight away is left empty. The third within
+// ten minutes, whatever the pauses, leaves the link shown.
+void WebPanel::onPageProcessDied()
+{
+    const qint64 now = clock_.elapsed();
+    deathsMs_.erase(std::remove_if(deathsMs_.begin(), deathsMs_.end(),
+                                   [now](qint64 t) { return now - t >= kDeathSpan.count(); }),
+                    deathsMs_.end());
+    deathsMs_ << now;
+    qCDebug(webLog) << "panel" << window()->objectName() << ": the page's process died,"
+                    << deathsMs_.size() << "time(s) in ten minutes";
+    emit pageProcessDied();
+    if (deathsMs_.size() >= kDeathsBeforeLink) {
+        gaveUpOnDeaths_ = true;
+        retryTimer_->stop();
+        showLink(LinkReason::PageProcessDies);
+        return;
+    }
     if (lastReload_.isValid() && lastReload_.elapsed() < reloadPause_.count())
         return;
     lastReload_.start();
@@ -178,10 +306,10 @@ void WebPanel::pageProcessDied()
 // The page that was shown (a link followed inside the panel included), else the panel's own.
 void WebPanel::loadAgain()
 {
-    if (!browser_)
+    if (!browser() || gaveUpOnDeaths_)
         return;
-    const QUrl shown = browser_->property("url").toUrl();
-    browser_->setProperty("url", shown.isEmpty() ? url_ : shown);
+    const QUrl shown = browser_->shownUrl();
+    browser_->load(shown.isEmpty() ? url_ : shown);
 }
 
 void WebPanel::queueStart()
@@ -211,7 +339,22 @@ void WebPanel::takeKeyboardPlace(QWidget* content)
     setFocusPolicy(own);
 }
 
-void WebPanel::showLink()
+void WebPanel::showBrowser()
+{
+    if (!browser() || !showsLink())
+        return;
+    const bool focusInLink = link_->hasFocus();
+    link_->hide();
+    setFocusProxy(browserWidget_);
+    browserWidget_->show();
+    if (focusInLink)
+        browserWidget_->setFocus();
+}
+
+// The link: what the build without a web engine shows, and the notice of a panel whose page
+// cannot be shown. Its tooltip (and the description a screen reader reads after its name)
+// says why it is there.
+void WebPanel::showLink(LinkReason why)
 {
     const bool made = link_ != nullptr;
     if (!made) {
@@ -226,12 +369,40 @@ void WebPanel::showLink()
         connect(link_, &QLabel::linkActivated, this, [this] { openAddress(url_.toString()); });
         layout()->addWidget(link_);
         takeKeyboardPlace(link_);
-        setFocusProxy(link_);
-        link_->show();
     }
     const QString shown = url_.toString().toHtmlEscaped();
     link_->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(shown));
-    if (!made)
+    QString reason;
+    switch (why) {
+    case LinkReason::NoEngine:
+        break;
+    case LinkReason::RefusedToRoot:
+        reason = QString::fromUtf8("以 root 身份运行时，网页引擎的沙盒无法启用，面板不显示网页。"
+                                   "单击链接在浏览器中打开；确需在面板中显示，"
+                                   "以环境变量 QTWEBENGINE_DISABLE_SANDBOX=1 启动程序。");
+        break;
+    case LinkReason::SiteUnreachable:
+        reason = QString::fromUtf8("暂时无法访问网站。网站可以访问时，页面自动载入。");
+        break;
+    case LinkReason::PageProcessDies:
+        reason = QString::fromUtf8("页面多次意外中止，面板不再载入。重新打开窗口时再次载入。");
+        break;
+    }
+    link_->setToolTip(reason);
+    link_->setAccessibleDescription(reason);
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusInBrowser = browser() && focused
+        && (focused == browserWidget_ || browserWidget_->isAncestorOf(focused));
+    if (browser())
+        browserWidget_->hide();
+    setFocusProxy(link_);
+    link_->show();
+    if (focusInBrowser)
+        link_->setFocus();
+    if (why != LinkReason::SiteUnreachable)
+        qCDebug(webLog) << "panel" << window()->objectName() << ": shows its link:"
+                        << (reason.isEmpty() ? QStringLiteral("no web engine") : reason);
+    if (!made && !browser())
         emit started();
 }
 

@@ -5,7 +5,8 @@
 Runs inside session.py --x11 --wm ... --atspi (it uses that desktop and bus). Checks:
 - with assistive technology active (the accessibility bus's status says so; whether the
   program asks the bus right is tested by web_a11y_switch_test): each window's panel is named, and its page (the engine's
-  page for the unreachable site) is readable: a heading and paragraph text as its children;
+  own page for a page that a stand-in site does not have) is readable: a heading and paragraph
+  text as its children;
 - Tab into the main window's panel and out of it again (real key presses) moves the focus with
   names, forwards and backwards;
 - the application's top-level accessibles are exactly the program's windows, as the X server
@@ -17,6 +18,7 @@ import subprocess
 import sys
 
 import desktop
+from stand_in_site import MISSING, StandInSite
 from atspi_tree import (HAN, FocusEvents, application, descendants, in_panel, name, panels,
                         pump, role, screen_centre, set_bus_status, top_levels, wait_for_page)
 from session import wait_for
@@ -24,8 +26,8 @@ from session import wait_for
 ENV = dict(os.environ)  # the desktop session.py started
 
 
-def start_program(always_on):
-    env = dict(ENV)
+def start_program(site, always_on):
+    env = site.program_env(ENV)
     env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
     if always_on:
         env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
@@ -116,7 +118,10 @@ class PanelA11y(desktop.DesktopTest):
 
     def test_readable_panels(self):
         set_bus_status(ENV, IsEnabled=True, ScreenReaderEnabled=False)
-        program = start_program(always_on=False)
+        site = StandInSite(default=MISSING)
+        site.start()
+        self.addCleanup(site.stop)
+        program = start_program(site, always_on=False)
         try:
             app = application(program.pid)
             main = wait_for(lambda: (top_levels(app) or [None])[0], what="the main window")

@@ -3,9 +3,9 @@
 """The web panel's own page is Chinese whatever the environment's language.
 
 Runs inside session.py --x11 --wm ... --atspi. For each locale of the table the program starts
-with that environment; the main window's panel shows the engine's page for the unreachable
-site, read over the accessibility bus: its heading and buttons are Chinese, and every text
-without Chinese in it is the site's address or the engine's error code.
+with that environment; the main window's panel shows the engine's own page for a page that a
+stand-in site does not have, read over the accessibility bus: its heading and buttons are
+Chinese, and every text without Chinese in it is the site's address or the engine's error code.
 """
 
 import os
@@ -13,12 +13,13 @@ import re
 import sys
 
 import desktop
+from stand_in_site import MISSING, StandInSite
 from atspi_tree import HAN, application, panels, set_bus_status, top_levels, wait_for_page
 from session import wait_for
 
 SITE_HOST = os.environ["MAGCALC_SITE_HOST"]
 LATIN_WORD = re.compile("[A-Za-z]{2,}")
-ERROR_CODE = re.compile("^ERR_[A-Z_]+$")
+ERROR_CODE = re.compile("^(ERR_[A-Z_]+|HTTP ERROR [0-9]+)$")
 
 # The environment's language settings the program starts with.
 LOCALES = [
@@ -28,8 +29,8 @@ LOCALES = [
 ]
 
 
-def page_in(locale):
-    env = dict(os.environ)
+def page_in(site, locale):
+    env = site.program_env(os.environ)
     env.update(locale)
     with desktop.running(env) as program:
         app = application(program.pid)
@@ -41,9 +42,12 @@ def page_in(locale):
 class PanelLocale(desktop.DesktopTest):
     def test_the_page_is_chinese_in_every_locale(self):
         set_bus_status(os.environ, IsEnabled=True)
+        site = StandInSite(default=MISSING)
+        site.start()
+        self.addCleanup(site.stop)
         for locale in LOCALES:
             with self.subTest(locale=locale["LANG"]):
-                texts = page_in(locale)
+                texts = page_in(site, locale)
                 headings = [t for r, t in texts if r == "heading" and t.strip()]
                 # The push-button role is named "push button" by Debian 12's libatspi,
                 # "button" by Debian 13's.

@@ -107,19 +107,14 @@ int colours(QWidget* w)
     return int(seen.size());
 }
 
-// Counts the pages a browser has finished loading (its signal loadFinished(bool); the
-// browser is known here only as a widget).
+// Counts the pages a panel has finished loading.
 class LoadCount : public QObject {
-    Q_OBJECT
 public:
-    explicit LoadCount(QWidget* browser) : QObject(browser)
+    explicit LoadCount(web::WebPanel* panel) : QObject(panel)
     {
-        connect(browser, SIGNAL(loadFinished(bool)), this, SLOT(finished()));
+        connect(panel, &web::WebPanel::pageLoadFinished, this, [this] { ++count; });
     }
     int count = 0;
-
-public slots:
-    void finished() { ++count; }
 };
 
 // Waits for the panel's browser and its page (the engine's error page for an address that
@@ -129,8 +124,7 @@ bool waitForPage(QWidget* window)
     auto* panel = window->findChild<web::WebPanel*>(QStringLiteral("WebBrowser1"));
     if (!panel || !QTest::qWaitFor([panel] { return panel->browser() != nullptr; }, kPageTimeoutMs))
         return false;
-    QWidget* browser = panel->browser();
-    auto* loads = new LoadCount(browser);
+    auto* loads = new LoadCount(panel);
     if (!QTest::qWaitFor([loads] { return loads->count > 0; }, kPageTimeoutMs))
         return false;
     step("loaded", window);
@@ -250,4 +244,3 @@ TEST(PanelWindows, EachWindowKeepsItsNativeWindowWhileItsPageArrives)
 
 }  // namespace
 
-#include "panel_windows_test.moc"

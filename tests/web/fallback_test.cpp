@@ -5,18 +5,52 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QTest>
 
 #include "tests/support/gui_helpers.h"
 #include "tests/support/opened_addresses.h"
 #include "web/browser_start.h"
 #include "web/site.h"
+#include "web/web_log.h"
 #include "web/web_panel.h"
 
 namespace {
 
 const QString kProductFinder =
     QStringLiteral("http://" MAGCALC_TEST_SITE_HOST "/html/findtransformer.asp?type=show1");
+
+// What the program logs: nothing by default; with magcalc.web on, why the module did not load
+// (the loader's own words, naming the file) and why the panel shows its link.
+QStringList webMessages;
+void keepWebMessage(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QLatin1String(context.category) == QLatin1String("magcalc.web"))
+        webMessages << message;
+}
+
+TEST(MissingBrowserModule, IsLoggedOnlyWhenAskedFor)
+{
+    ASSERT_FALSE(web::browserEngineLoaded());
+    EXPECT_FALSE(web::webLog().isDebugEnabled()) << "magcalc.web is on by default";
+    EXPECT_FALSE(web::webLog().isInfoEnabled());
+    QLoggingCategory::setFilterRules(QStringLiteral("magcalc.web.debug=true"));
+    const QtMessageHandler previous = qInstallMessageHandler(keepWebMessage);
+    QWidget window;
+    window.resize(330, 300);
+    auto* panel = new web::WebPanel(&window);
+    panel->setGeometry(0, 160, 329, 137);
+    panel->navigate(web::ProductFinderAddress());
+    testing_support::showAndWait(&window);
+    const bool linked = QTest::qWaitFor([panel] { return panel->link() != nullptr; }, 5000);
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+    ASSERT_TRUE(linked);
+    const QString log = webMessages.join(QLatin1Char('\n'));
+    EXPECT_TRUE(log.contains(QStringLiteral("browser module not loaded")) && log.contains(web::browserModulePath()))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("shows its link"))) << log.toStdString();
+}
 
 TEST(MissingBrowserModule, PanelShowsALinkToTheDefaultBrowser)
 {

@@ -44,7 +44,7 @@ def tree_rss_kb(pid):
 def run(cmd, live):
     env = dict(os.environ)
     if os.geteuid() == 0:
-        env['QTWEBENGINE_DISABLE_SANDBOX'] = '1'  # only the linked probe needs it from here
+        env['QTWEBENGINE_DISABLE_SANDBOX'] = '1'  # as root, the pages need it
     args = cmd + (['--live', '--stay'] if live else [])
     start = time.perf_counter()
     p = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)

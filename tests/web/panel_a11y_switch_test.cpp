@@ -10,7 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "web/browser_start.h"
+#include "web/accessibility_bus.h"
+#include "web/engine_switches.h"
 
 namespace {
 

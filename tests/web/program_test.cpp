@@ -213,6 +213,9 @@ int main(int argc, char** argv)
     const bool child = argc > 1 && !std::strcmp(argv[1], "--run-program");
     if (!child)
         ::testing::InitGoogleTest(&argc, argv);
+    // As root the panels show their pages only with the engine's sandbox turned off by the
+    // user; these runs need the pages (for anyone else the program drops the variable).
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     webtest::quietOffscreenGpuProbe();
     // The program's own start-up order.
     web::beforeApplication();

@@ -27,6 +27,7 @@
 #if PROBE_LINKED
 #include <QWebEngineView>
 #else
+#include "web/browser_start.h"
 #include "web/site.h"
 #include "web/web_panel.h"
 #endif
@@ -134,7 +135,7 @@ int main(int argc, char** argv)
         QObject::connect(webPanel, &web::WebPanel::started, [&] {
             if (!webPanel->browser())  // a link: nothing loads, nothing to wait for
                 return;
-            QObject::connect(webPanel->browser(), SIGNAL(loadFinished(bool)), &probe, SLOT(loaded(bool)));
+            QObject::connect(webPanel, &web::WebPanel::pageLoadFinished, &probe, &Probe::loaded);
         });
         webPanel->navigate(web::ProductFinderAddress());
     }

@@ -9,6 +9,7 @@
 #include "tests/support/environment_locale.h"
 #include "tests/web/offscreen_messages.h"
 #include "ui/tool_window.h"
+#include "web/browser_start.h"
 #include "web/site.h"
 
 int main(int argc, char** argv)
@@ -16,6 +17,9 @@ int main(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    // As root the panels show their pages only with the engine's sandbox turned off by the
+    // user; these runs need the pages (for anyone else the program drops the variable).
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     webtest::quietOffscreenGpuProbe();
     web::beforeApplication();
     QApplication app(argc, argv);

@@ -99,10 +99,8 @@ void expectPanelLoaded(QWidget* window)
     EXPECT_EQ(panel->url().toString(), kProductFinder);
 #if MAGCALC_WEBENGINE
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->browser() != nullptr; }, 30000));
-    QWidget* browser = panel->browser();
-    EXPECT_TRUE(QTest::qWaitFor([browser] { return browser->property("url").toUrl().toString() == kProductFinder; },
-                                10000))
-        << browser->property("url").toUrl().toString().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([panel] { return panel->shownUrl().toString() == kProductFinder; }, 10000))
+        << panel->shownUrl().toString().toStdString();
 #else
     ASSERT_NE(panel->link(), nullptr);
     EXPECT_TRUE(panel->link()->text().contains(kProductFinder));

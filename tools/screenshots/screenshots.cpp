@@ -10,6 +10,7 @@
 
 #include "app/main_window.h"
 #include "ui/tool_window.h"
+#include "web/browser_start.h"
 #include "web/site.h"
 #include "web/web_panel.h"
 
@@ -23,8 +24,8 @@ void waitForPanel(QWidget* window)
     if (!panel)
         return;
     QTest::qWaitFor([panel] { return panel->browser() || panel->link(); }, 20000);
-    if (QWidget* browser = panel->browser()) {
-        QSignalSpy loaded(browser, SIGNAL(loadFinished(bool)));
+    if (panel->browser()) {
+        QSignalSpy loaded(panel, &web::WebPanel::pageLoadFinished);
         loaded.wait(20000);
     }
 }
@@ -43,6 +44,9 @@ bool save(QWidget* window, const QString& path)
 
 int main(int argc, char** argv)
 {
+    // As root the panels show their pages only with the engine's sandbox turned off by the
+    // user; the pictures show the pages (for anyone else the program drops the variable).
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     web::beforeApplication();
     QApplication app(argc, argv);
     ui::setupApplication(app);
