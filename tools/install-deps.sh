@@ -8,7 +8,8 @@
 #   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
 #   tools/install-deps.sh fuzz       + the release's clang and its sanitizer runtimes
 #   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
-#                                      window managers, Wayland compositor, accessibility bus,
+#                                      window managers, Wayland compositors (weston, mutter,
+#                                      KWin), accessibility bus,
 #                                      platform themes
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
 #                                      mingw-w64, wine, Xvfb, zip, the source tools and
@@ -19,7 +20,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 packages=(
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libwayland-dev libgl-dev
   qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
@@ -35,7 +36,7 @@ for extra in "$@"; do
     desktop) packages+=(
         xvfb xauth x11-utils xdotool imagemagick python3 python3-xlib
         openbox xfwm4 dbus dbus-x11
-        weston
+        weston mutter kwin-wayland
         at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
         qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64

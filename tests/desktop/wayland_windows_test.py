@@ -1,0 +1,286 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The windows' title bars, size and focus on a real Wayland compositor.
+
+    wayland_windows_test.py weston|mutter|kwin     (inside session.py --atspi, and --x11 for
+                                                    weston, which runs nested in the X server)
+
+Starts the compositor on a private socket and the program on it (its protocol logged with
+WAYLAND_DEBUG=client), then, as a user would:
+  * reads the buttons of each window over the accessibility bus: where the compositor leaves the
+    decoration to its clients (weston, mutter) the program's own bar with one close button 关闭,
+    and no minimise or maximise anywhere; where it decorates (KWin) the compositor's bar;
+  * weston: finds the active window's bar on a screenshot of the compositor's output, where Qt's
+    own title bar would be, and double-clicks it with the X server's pointer (a maximise
+    attempt); KWin: asks the compositor itself to maximise the window (a KWin script);
+    the program keeps running and the window keeps its size;
+  * KWin: minimises the drum-core window, chooses its option again: it comes back;
+  * the drum-core window's closing question, answered 否: the main window is the active one
+    (where the compositor has xdg-activation: mutter and KWin);
+  * closes the main window with its close button (KWin: through the compositor) and expects
+    exit code 0; the protocol log shows no maximise request and fixed sizes.
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from session import Session, wait_for
+import atspi_tree as at
+from atspi_tree import Atspi
+
+PROGRAM = os.environ["MAGCALC_PROGRAM"]
+MAIN, DRUM, QUESTION = "变压器漏感估算", "工字电感", "Ostrell让天下没有难做的工程！"
+CLOSE = "关闭"
+NOT_OFFERED = re.compile(r"最大化|最小化|还原|maxim|minim|restore", re.I)
+
+
+def start_compositor(s, which, folder):
+    socket = f"magcalc-{which}-{os.getpid()}"
+    env = dict(s.env, XDG_RUNTIME_DIR=s.env["XDG_RUNTIME_DIR"])
+    env.pop("WAYLAND_DISPLAY", None)
+    env.pop("QT_QPA_PLATFORM", None)
+    log = open(os.path.join(folder, f"{which}.log"), "w")
+    if which == "weston":
+        args = ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={socket}",
+                "--width=1024", "--height=768", "--idle-time=0"]
+    elif which == "mutter":
+        env.pop("DISPLAY", None)
+        args = ["mutter", "--headless", "--wayland", "--no-x11", f"--wayland-display={socket}",
+                "--virtual-monitor", "1024x768"]
+    else:
+        # Debian's kwin_wayland carries a file capability that root cannot exec without the
+        # privilege; a plain copy runs (it must keep its name: its platform plugin checks it).
+        env.pop("DISPLAY", None)
+        copy = os.path.join(folder, "kwin_wayland")
+        shutil.copy(shutil.which("kwin_wayland"), copy)
+        args = [copy, "--virtual", "--no-lockscreen", "--socket", socket,
+                "--width", "1024", "--height", "768"]
+    p = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT,
+                         stdin=subprocess.DEVNULL, start_new_session=True)
+    s._servers.append(p)
+    wait_for(lambda: os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], socket)) or p.poll(),
+             timeout=30, what=f"{which}'s socket")
+    if p.poll() is not None:
+        raise RuntimeError(f"{which} ended with code {p.returncode}")
+    return socket
+
+
+def window(app, title):
+    return next((w for w in at.top_levels(app) if at.name(w) == title), None)
+
+
+def buttons(win):
+    return [at.name(a) for a in at.descendants(win) if at.role(a) == "push button"]
+
+
+def press(acc, opens_modal=False):
+    try:
+        Atspi.Action.do_action(acc, 0)
+    except at.GLib.Error:
+        # A press that opens a modal question answers only once the question is gone.
+        if not opens_modal:
+            raise
+
+
+def find(win, role_name, name):
+    return next((a for a in at.descendants(win)
+                 if at.role(a) == role_name and at.name(a) == name), None)
+
+
+def size(win):
+    e = win.get_extents(Atspi.CoordType.WINDOW)
+    return (e.width, e.height)
+
+
+def active(win):
+    return win.get_state_set().contains(Atspi.StateType.ACTIVE)
+
+
+class Kwin:
+    """Compositor-side actions through KWin's scripting interface."""
+
+    def __init__(self, env, folder):
+        self.env, self.folder, self.n = env, folder, 0
+
+    def run(self, body):
+        self.n += 1
+        path = os.path.join(self.folder, f"step{self.n}.js")
+        with open(path, "w") as f:
+            f.write("const cs = workspace.clientList();\n"
+                    "for (let i = 0; i < cs.length; ++i) { const c = cs[i];\n" + body + "\n}\n")
+        out = subprocess.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin",
+                              "--object-path", "/Scripting", "--method",
+                              "org.kde.kwin.Scripting.loadScript", path, f"magcalc{self.n}"],
+                             env=self.env, capture_output=True, text=True, check=True).stdout
+        number = re.search(r"(-?\d+)", out).group(1)
+        for obj in (f"/Scripting/Script{number}", f"/{number}"):
+            r = subprocess.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin",
+                                "--object-path", obj, "--method", "org.kde.kwin.Script.run"],
+                               env=self.env, capture_output=True, text=True)
+            if r.returncode == 0:
+                return
+        raise RuntimeError(f"KWin did not run its script: {r.stderr}")
+
+    def on(self, caption, action):
+        self.run(f'if (c.caption.indexOf("{caption}") >= 0) {{ {action} }}')
+
+
+def bar_on_screen(env, folder, colour):
+    """The active bar on the X server's screen: (x, y, width) of the widest run of its colour."""
+    shot = os.path.join(folder, "screen.ppm")
+    subprocess.run(["import", "-window", "root", shot], env=env, check=True)
+    with open(shot, "rb") as f:
+        data = f.read()
+    header = data.split(b"\n", 3)
+    width, height = map(int, header[1].split())
+    pixels = header[3]
+    best = None
+    for y in range(0, height, 2):
+        row = pixels[y * width * 3:(y + 1) * width * 3]
+        x = 0
+        while x < width:
+            if tuple(row[x * 3:x * 3 + 3]) == colour:
+                start = x
+                while x < width and tuple(row[x * 3:x * 3 + 3]) == colour:
+                    x += 1
+                if best is None or x - start > best[2] + 4:
+                    best = (start, y, x - start)
+            x += 1
+    return best
+
+
+def xdo(env, *args):
+    subprocess.run(["xdotool", *args], env=env, check=True)
+
+
+def main(which):
+    faults = []
+
+    def check(ok, what):
+        print(("ok   " if ok else "FAIL ") + what, flush=True)
+        if not ok:
+            faults.append(what)
+
+    folder = tempfile.mkdtemp(prefix="magcalc-wlwin-")
+    with Session(x11=(which == "weston"), atspi=True) as s:
+        s.env["XDG_RUNTIME_DIR"] = s._folder("magcalc-wl-")
+        socket = start_compositor(s, which, folder)
+        env = {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland",
+               "WAYLAND_DEBUG": "client", "QTWEBENGINE_DISABLE_SANDBOX": "1"}
+        log_path = os.path.join(folder, "protocol.log")
+        log = open(log_path, "w")
+        program_env = dict(s.env, **env)
+        program_env.pop("DISPLAY", None)
+        p = subprocess.Popen([PROGRAM], env=program_env, stdout=log, stderr=subprocess.STDOUT,
+                             start_new_session=True)
+        try:
+            own_bars = which != "kwin"
+            app = at.application(p.pid)
+            main_win = wait_for(lambda: window(app, MAIN), what="the main window")
+            kwin = Kwin(s.env, folder) if which == "kwin" else None
+
+            def check_buttons(win, title):
+                names = buttons(win)
+                check(not [n for n in names if NOT_OFFERED.search(n)],
+                      f"{title}: no minimise or maximise button ({names})")
+                check(names.count(CLOSE) == (1 if own_bars else 0),
+                      f"{title}: {'one' if own_bars else 'no'} close button of its own")
+
+            check_buttons(main_win, MAIN)
+            start_size = size(main_win)
+
+            # A maximise attempt.
+            if which == "weston":
+                # Fusion's highlight, the active bar's colour.
+                bar = wait_for(lambda: bar_on_screen(s.env, folder, (0x30, 0x8c, 0xc6)),
+                               timeout=20, what="the active window's bar on the screen")
+                check(abs(bar[2] - start_size[0]) <= 2,
+                      f"the program's bar is where a title bar would be, as wide as the window ({bar})")
+                x, y = bar[0] + 40, bar[1] + 2
+                # weston's X11 output needs the pointer to enter its window once.
+                xdo(s.env, "mousemove", "1", "1")
+                xdo(s.env, "mousemove", str(x), str(y))
+                time.sleep(0.3)
+                xdo(s.env, "click", "--repeat", "2", "--delay", "80", "1")
+            elif kwin:
+                kwin.on(MAIN, "c.setMaximize(true, true);")
+            time.sleep(1.5)
+            check(p.poll() is None, "a maximise attempt leaves the program running")
+            check(size(main_win) == start_size,
+                  f"a maximise attempt leaves the main window's size ({size(main_win)} vs {start_size})")
+
+            # The drum-core window, from its option.
+            option = wait_for(lambda: find(main_win, "radio button", DRUM), what="the option")
+            press(option)
+            drum = wait_for(lambda: window(app, DRUM), what="the drum-core window")
+            check_buttons(drum, DRUM)
+            if kwin:
+                kwin.on(DRUM, "c.minimized = true;")
+                time.sleep(1.0)
+                press(find(main_win, "radio button", "漏感Ls"))
+                time.sleep(0.3)
+                press(option)
+                time.sleep(1.5)
+                kwin.run(f'if (c.caption.indexOf("{DRUM}") >= 0) '
+                         f'{{ print("MINIMISED=" + c.minimized); }}')
+                time.sleep(0.5)
+                kwin_log = open(os.path.join(folder, "kwin.log")).read()
+                check("MINIMISED=false" in kwin_log.split("MINIMISED=true")[-1] or
+                      ("MINIMISED=false" in kwin_log and "MINIMISED=true" not in kwin_log),
+                      "a minimised drum-core window comes back when its option is chosen again")
+                drum = wait_for(lambda: window(app, DRUM), what="the drum-core window")
+
+            # The closing question, answered 否.
+            if own_bars:
+                press(find(drum, "push button", CLOSE), opens_modal=True)
+            else:
+                kwin.on(DRUM, "c.closeWindow();")
+            question = wait_for(lambda: window(app, QUESTION), what="the closing question")
+            check_buttons(question, "the closing question")
+            no = wait_for(lambda: next((a for a in at.descendants(question)
+                                        if at.role(a) == "push button"
+                                        and at.name(a).startswith("否")), None),
+                          what="the question's 否")
+            press(no)
+            wait_for(lambda: window(app, QUESTION) is None, what="the question to go")
+            if which in ("mutter", "kwin"):
+                try:
+                    wait_for(lambda: active(main_win), timeout=5, what="the main window active")
+                except TimeoutError:
+                    pass
+                check(active(main_win), "after 否 the main window is the active one")
+
+            # Closing the main window ends the program with code 0.
+            if own_bars:
+                press(find(main_win, "push button", CLOSE))
+            else:
+                kwin.on(MAIN, "c.closeWindow();")
+            code = p.wait(30)
+            check(code == 0, f"closing the main window: exit code {code}")
+        finally:
+            s.stop(p)
+            log.close()
+    protocol = open(log_path, errors="replace").read()
+    check("set_maximized" not in protocol, "the program never asks for a maximised window")
+    mins = re.findall(r"xdg_toplevel[@#](\d+)\.set_min_size\((\d+), (\d+)\)", protocol)
+    maxs = dict((m[0], m[1:]) for m in
+                re.findall(r"xdg_toplevel[@#](\d+)\.set_max_size\((\d+), (\d+)\)", protocol))
+    check(mins and all(maxs.get(t) == (w, h) for t, w, h in mins),
+          "every window is of fixed size (its minimum its maximum)")
+    check(("get_toplevel_decoration" in protocol) == (not own_bars),
+          "the compositor's decoration is asked for only where it offers it")
+    check("error" not in "\n".join(l for l in protocol.splitlines() if "wl_display" in l),
+          "no protocol error")
+    if faults:
+        print(f"wayland_windows_test {which}: {len(faults)} faults; logs in {folder}")
+        return 1
+    shutil.rmtree(folder, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
