@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The windows' title bars, size and focus on a real Wayland compositor.
 
-    wayland_windows_test.py weston|mutter|kwin     (inside session.py --atspi, and --x11 for
-                                                    weston, which runs nested in the X server)
+    wayland_windows_test.py weston|mutter|kwin     (inside session.py --atspi; weston and KWin
+                                                    run nested in an X server of their own)
 
 Starts the compositor on a private socket and the program on it (its protocol logged with
 WAYLAND_DEBUG=client), then, as a user would:
@@ -14,7 +14,8 @@ WAYLAND_DEBUG=client), then, as a user would:
     own title bar would be, and double-clicks it with the X server's pointer (a maximise
     attempt); KWin: asks the compositor itself to maximise the window (a KWin script);
     the program keeps running and the window keeps its size;
-  * KWin: minimises the drum-core window, chooses its option again: it comes back;
+  * KWin: minimises the drum-core window, chooses its option again with the pointer: it comes
+    back, active;
   * the drum-core window's closing question, answered 否: the main window is the active one
     (where the compositor has xdg-activation: mutter and KWin);
   * closes the main window with its close button (KWin: through the compositor) and expects
@@ -54,10 +55,12 @@ def start_compositor(s, which, folder):
     else:
         # Debian's kwin_wayland carries a file capability that root cannot exec without the
         # privilege; a plain copy runs (it must keep its name: its platform plugin checks it).
-        env.pop("DISPLAY", None)
+        # Nested in the X server, so that the X server's pointer is real input to it; drawn
+        # with QPainter (no GL needed).
         copy = os.path.join(folder, "kwin_wayland")
         shutil.copy(shutil.which("kwin_wayland"), copy)
-        args = [copy, "--virtual", "--no-lockscreen", "--socket", socket,
+        env["KWIN_COMPOSE"] = "Q"
+        args = [copy, "--x11-display", env["DISPLAY"], "--no-lockscreen", "--socket", socket,
                 "--width", "1024", "--height", "768"]
     p = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT,
                          stdin=subprocess.DEVNULL, start_new_session=True)
@@ -128,6 +131,29 @@ class Kwin:
     def on(self, caption, action):
         self.run(f'if (c.caption.indexOf("{caption}") >= 0) {{ {action} }}')
 
+    def said(self, key):
+        """The last value the scripts printed as KEY=value."""
+        time.sleep(0.5)
+        text = open(os.path.join(self.folder, "kwin.log"), errors="replace").read()
+        values = re.findall(rf"{key}=(\S+)", text)
+        return values[-1] if values else None
+
+    def client_origin(self, caption, client):
+        # The frame less its borders (as wide left, right and below) and its title bar.
+        g = "c.frameGeometry"
+        self.on(caption, f'print("FRAME=" + {g}.x + "," + {g}.y + "," + {g}.width + "," + {g}.height);')
+        x, y, w, h = (int(float(v)) for v in self.said("FRAME").split(","))
+        border = (w - client[0]) // 2
+        return x + border, y + h - border - client[1]
+
+    def click(self, caption, win, acc):
+        """A real click (the X server's pointer) in the middle of acc in window win."""
+        ox, oy = self.client_origin(caption, size(win))
+        e = acc.get_extents(Atspi.CoordType.WINDOW)
+        xdo(self.env, "mousemove", str(ox + e.x + e.width // 2), str(oy + e.y + e.height // 2))
+        time.sleep(0.2)
+        xdo(self.env, "click", "1")
+
 
 def bar_on_screen(env, folder, colour):
     """The active bar on the X server's screen: (x, y, width) of the widest run of its colour."""
@@ -166,7 +192,7 @@ def main(which):
             faults.append(what)
 
     folder = tempfile.mkdtemp(prefix="magcalc-wlwin-")
-    with Session(x11=(which == "weston"), atspi=True) as s:
+    with Session(x11=(which != "mutter"), atspi=True) as s:
         s.env["XDG_RUNTIME_DIR"] = s._folder("magcalc-wl-")
         socket = start_compositor(s, which, folder)
         env = {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland",
@@ -220,19 +246,17 @@ def main(which):
             check_buttons(drum, DRUM)
             if kwin:
                 kwin.on(DRUM, "c.minimized = true;")
-                time.sleep(1.0)
-                press(find(main_win, "radio button", "漏感Ls"))
-                time.sleep(0.3)
-                press(option)
+                kwin.on(DRUM, 'print("MINIMISED=" + c.minimized);')
+                check(kwin.said("MINIMISED") == "true", "KWin minimised the drum-core window")
+                # Chosen again with the pointer: another option first, then this one.
+                kwin.click(MAIN, main_win, find(main_win, "radio button", "气隙"))
+                kwin.click(MAIN, main_win, option)
                 time.sleep(1.5)
-                kwin.run(f'if (c.caption.indexOf("{DRUM}") >= 0) '
-                         f'{{ print("MINIMISED=" + c.minimized); }}')
-                time.sleep(0.5)
-                kwin_log = open(os.path.join(folder, "kwin.log")).read()
-                check("MINIMISED=false" in kwin_log.split("MINIMISED=true")[-1] or
-                      ("MINIMISED=false" in kwin_log and "MINIMISED=true" not in kwin_log),
+                kwin.on(DRUM, 'print("MINIMISED=" + c.minimized);')
+                check(kwin.said("MINIMISED") == "false",
                       "a minimised drum-core window comes back when its option is chosen again")
-                drum = wait_for(lambda: window(app, DRUM), what="the drum-core window")
+                kwin.on(DRUM, 'print("ACTIVE=" + c.active);')
+                check(kwin.said("ACTIVE") == "true", "and it is the active window")
 
             # The closing question, answered 否.
             if own_bars:
@@ -245,7 +269,10 @@ def main(which):
                                         if at.role(a) == "push button"
                                         and at.name(a).startswith("否")), None),
                           what="the question's 否")
-            press(no)
+            if kwin:
+                kwin.click(QUESTION, question, no)
+            else:
+                press(no)
             wait_for(lambda: window(app, QUESTION) is None, what="the question to go")
             if which in ("mutter", "kwin"):
                 try:
@@ -253,6 +280,9 @@ def main(which):
                 except TimeoutError:
                     pass
                 check(active(main_win), "after 否 the main window is the active one")
+                if kwin:
+                    kwin.on(MAIN, 'print("ACTIVE=" + c.active);')
+                    check(kwin.said("ACTIVE") == "true", "after 否 KWin counts the main window active")
 
             # Closing the main window ends the program with code 0.
             if own_bars:
