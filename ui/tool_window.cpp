@@ -2,6 +2,7 @@
 #include "ui/tool_window.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QFont>
@@ -10,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTranslator>
 #include <QWindow>
@@ -48,36 +50,49 @@ static bool onWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-// Whether the compositor offers server-side decorations (xdg-decoration), which Qt then asks
-// for. A connection of its own, one round trip, closed again.
-static bool compositorDecorates()
+// What the compositor offers of what the windows use: server-side decorations
+// (xdg-decoration, which Qt then asks for) and activation on request (xdg-activation). A
+// connection of its own, one round trip, closed again.
+struct CompositorOffers {
+    bool decorations = false;
+    bool activation = false;
+};
+
+static CompositorOffers askCompositor()
 {
+    CompositorOffers offers;
 #ifdef MAGCALC_WAYLAND_CLIENT
     wl_display* display = wl_display_connect(nullptr);
     if (!display)
-        return false;
-    bool offered = false;
+        return offers;
     static const wl_registry_listener listener = {
         [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
+            auto* o = static_cast<CompositorOffers*>(data);
             if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-                *static_cast<bool*>(data) = true;
+                o->decorations = true;
+            else if (std::strcmp(interface, "xdg_activation_v1") == 0)
+                o->activation = true;
         },
         [](void*, wl_registry*, uint32_t) {},
     };
     wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &offered);
+    wl_registry_add_listener(registry, &listener, &offers);
     wl_display_roundtrip(display);
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
-    return offered;
-#else
-    return false;
 #endif
+    return offers;
+}
+
+static const CompositorOffers& compositorOffers()
+{
+    static const CompositorOffers offers = onWayland() ? askCompositor() : CompositorOffers{};
+    return offers;
 }
 
 bool ownTitleBars()
 {
-    static const bool own = onWayland() && !compositorDecorates();
+    static const bool own = onWayland() && !compositorOffers().decorations;
     return own;
 }
 
@@ -222,9 +237,24 @@ void activateFromCurrentInput(QWidget* window)
 {
     // Qt asks the compositor for a token in the name of its focus window, with the serial of
     // the last input: while the question is still up that is the question and the key or
-    // click that answered it. Once it is gone the focus may already be elsewhere.
-    if (onWayland() && window)
-        window->activateWindow();
+    // click that answered it. The compositor checks the token when the activation arrives:
+    // by then the question must still be there (else no surface vouches for it, and the
+    // compositor hands the focus to a window of its own choice as the question goes). So
+    // the question waits, briefly and deaf to input, until the focus has moved.
+    if (!onWayland() || !window || !compositorOffers().activation)
+        return;
+    window->activateWindow();
+    QWindow* target = window->windowHandle();
+    if (!target || QGuiApplication::focusWindow() == target)
+        return;
+    QEventLoop wait;
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &wait,
+                     [&wait, target](QWindow* focus) {
+                         if (focus == target)
+                             wait.quit();
+                     });
+    QTimer::singleShot(500, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 static QString& programFolderOverride()

@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The windows' title bars, size and focus on a real Wayland compositor.
 
-    wayland_windows_test.py weston|mutter|kwin     (inside session.py --atspi; weston and KWin
-                                                    run nested in an X server of their own)
+    wayland_windows_test.py weston|mutter|kwin     (inside session.py --atspi; the compositor
+                                                    runs nested in an X server of its own)
 
 Starts the compositor on a private socket and the program on it (its protocol logged with
 WAYLAND_DEBUG=client), then, as a user would:
@@ -35,6 +35,7 @@ from atspi_tree import Atspi
 
 PROGRAM = os.environ["MAGCALC_PROGRAM"]
 MAIN, DRUM, QUESTION = "变压器漏感估算", "工字电感", "Ostrell让天下没有难做的工程！"
+CONDUCTOR = "高频导线趋肤效应"
 CLOSE = "关闭"
 NOT_OFFERED = re.compile(r"最大化|最小化|还原|maxim|minim|restore", re.I)
 
@@ -49,9 +50,8 @@ def start_compositor(s, which, folder):
         args = ["weston", "--backend=x11-backend.so", "--use-pixman", f"--socket={socket}",
                 "--width=1024", "--height=768", "--idle-time=0"]
     elif which == "mutter":
-        env.pop("DISPLAY", None)
-        args = ["mutter", "--headless", "--wayland", "--no-x11", f"--wayland-display={socket}",
-                "--virtual-monitor", "1024x768"]
+        env["MUTTER_DEBUG_DUMMY_MODE_SPECS"] = "1024x768"
+        args = ["mutter", "--nested", "--wayland", "--no-x11", f"--wayland-display={socket}"]
     else:
         # Debian's kwin_wayland carries a file capability that root cannot exec without the
         # privilege; a plain copy runs (it must keep its name: its platform plugin checks it).
@@ -155,32 +155,61 @@ class Kwin:
         xdo(self.env, "click", "1")
 
 
-def bar_on_screen(env, folder, colour):
-    """The active bar on the X server's screen: (x, y, width) of the widest run of its colour."""
-    shot = os.path.join(folder, "screen.ppm")
-    subprocess.run(["import", "-window", "root", shot], env=env, check=True)
-    with open(shot, "rb") as f:
-        data = f.read()
-    header = data.split(b"\n", 3)
-    width, height = map(int, header[1].split())
-    pixels = header[3]
-    best = None
-    for y in range(0, height, 2):
-        row = pixels[y * width * 3:(y + 1) * width * 3]
-        x = 0
-        while x < width:
-            if tuple(row[x * 3:x * 3 + 3]) == colour:
-                start = x
-                while x < width and tuple(row[x * 3:x * 3 + 3]) == colour:
-                    x += 1
-                if best is None or x - start > best[2] + 4:
-                    best = (start, y, x - start)
-            x += 1
-    return best
+class Screen:
+    """A picture of the X server's screen (the nested compositor's output in it)."""
+
+    def __init__(self, env, folder):
+        shot = os.path.join(folder, "screen.ppm")
+        subprocess.run(["import", "-window", "root", "-depth", "8", shot], env=env, check=True)
+        if os.environ.get("MAGCALC_KEEP_SHOT"):
+            shutil.copy(shot, os.environ["MAGCALC_KEEP_SHOT"])
+        with open(shot, "rb") as f:
+            header = f.read().split(b"\n", 3)
+        self.width, self.height = map(int, header[1].split())
+        self.pixels = header[3]
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.pixels[i:i + 3])
+
+    def widest_run(self, colour):
+        """(x, y, width) of the widest horizontal run of colour."""
+        best = None
+        for y in range(0, self.height, 2):
+            x = 0
+            while x < self.width:
+                if self.pixel(x, y) == colour:
+                    start = x
+                    while x < self.width and self.pixel(x, y) == colour:
+                        x += 1
+                    if best is None or x - start > best[2]:
+                        best = (start, y, x - start)
+                x += 1
+        return best
 
 
 def xdo(env, *args):
     subprocess.run(["xdotool", *args], env=env, check=True)
+
+
+HIGHLIGHT = (0x30, 0x8c, 0xc6)
+
+
+def bar_click(env, folder, win, acc):
+    """A real click in the middle of acc, in win, the active window: a frameless window whose
+    bar (a run of the highlight as wide as the window, once the compositor's animations of
+    other windows are over) is its top-left corner."""
+    # The pointer away first: a compositor may draw it into its output.
+    xdo(env, "mousemove", "1000", "740")
+
+    def bar_seen():
+        run = Screen(env, folder).widest_run(HIGHLIGHT)
+        return run if run and abs(run[2] - size(win)[0]) <= 2 else None
+    bar = wait_for(bar_seen, timeout=20, what="the active window's bar")
+    e = acc.get_extents(Atspi.CoordType.WINDOW)
+    xdo(env, "mousemove", str(bar[0] + e.x + e.width // 2), str(bar[1] + e.y + e.height // 2))
+    time.sleep(0.2)
+    xdo(env, "click", "1")
 
 
 def main(which):
@@ -192,7 +221,7 @@ def main(which):
             faults.append(what)
 
     folder = tempfile.mkdtemp(prefix="magcalc-wlwin-")
-    with Session(x11=(which != "mutter"), atspi=True) as s:
+    with Session(x11=True, atspi=True) as s:
         s.env["XDG_RUNTIME_DIR"] = s._folder("magcalc-wl-")
         socket = start_compositor(s, which, folder)
         env = {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland",
@@ -220,26 +249,47 @@ def main(which):
             start_size = size(main_win)
 
             # A maximise attempt.
-            if which == "weston":
-                # Fusion's highlight, the active bar's colour.
-                bar = wait_for(lambda: bar_on_screen(s.env, folder, (0x30, 0x8c, 0xc6)),
-                               timeout=20, what="the active window's bar on the screen")
+            if own_bars:
+                # The active bar is in the palette's highlight, Fusion's #308cc6.
+                highlight = HIGHLIGHT
+                shot = [None]
+
+                def bar_seen():
+                    shot[0] = Screen(s.env, folder)
+                    return shot[0].widest_run(highlight)
+                bar = wait_for(bar_seen, timeout=20, what="the active window's bar on the screen")
                 check(abs(bar[2] - start_size[0]) <= 2,
                       f"the program's bar is where a title bar would be, as wide as the window ({bar})")
+                # Where a title bar's minimise and maximise buttons would be (left of the close
+                # button, across the bar's middle): nothing but the bar's ground.
+                middle = bar[1] + 12
+                right = bar[0] + bar[2]
+                region = [shot[0].pixel(x, middle) for x in range(right - 3 * 26, right - 26)]
+                check(all(c == highlight for c in region),
+                      "the bar shows no buttons but the close button "
+                      f"({sum(c != highlight for c in region)} other pixels left of it)")
+                close_spot = [shot[0].pixel(x, middle) for x in range(right - 24, right - 2)]
+                check(any(c != highlight for c in close_spot), "the close button is drawn")
                 x, y = bar[0] + 40, bar[1] + 2
                 # weston's X11 output needs the pointer to enter its window once.
                 xdo(s.env, "mousemove", "1", "1")
                 xdo(s.env, "mousemove", str(x), str(y))
                 time.sleep(0.3)
                 xdo(s.env, "click", "--repeat", "2", "--delay", "80", "1")
-            elif kwin:
+            else:
                 kwin.on(MAIN, "c.setMaximize(true, true);")
             time.sleep(1.5)
             check(p.poll() is None, "a maximise attempt leaves the program running")
             check(size(main_win) == start_size,
                   f"a maximise attempt leaves the main window's size ({size(main_win)} vs {start_size})")
 
-            # The drum-core window, from its option.
+            # The conductor window, then the drum-core window, from their options: the conductor
+            # window is the one a compositor would choose next when the drum-core window goes.
+            conductor = wait_for(lambda: find(main_win, "radio button", "趋肤效应"),
+                                 what="the conductor option")
+            press(conductor)
+            wait_for(lambda: window(app, CONDUCTOR), what="the conductor window")
+            time.sleep(0.5)
             option = wait_for(lambda: find(main_win, "radio button", DRUM), what="the option")
             press(option)
             drum = wait_for(lambda: window(app, DRUM), what="the drum-core window")
@@ -271,10 +321,26 @@ def main(which):
                           what="the question's 否")
             if kwin:
                 kwin.click(QUESTION, question, no)
+            elif which == "mutter":
+                # mutter 43 grants an activation only for the serial of a press, and Qt 6.4 asks
+                # with the serial of its last input, a click's release: the keyboard's 否 (Esc,
+                # on its press) is the answer whose activation it grants.
+                time.sleep(0.5)
+                xdo(s.env, "key", "Escape")
             else:
-                press(no)
+                time.sleep(0.5)
+                bar_click(s.env, folder, question, no)
             wait_for(lambda: window(app, QUESTION) is None, what="the question to go")
-            if which in ("mutter", "kwin"):
+            if which == "weston":
+                # weston 10 has no xdg-activation: it chooses the next window itself.
+                time.sleep(1.0)
+                print(f"note after 否 the main window is {'' if active(main_win) else 'not '}active")
+                if not active(main_win):
+                    # A click on the main window's caption gives it the focus.
+                    xdo(s.env, "mousemove", str(bar[0] + 40), str(bar[1] + 12))
+                    xdo(s.env, "click", "1")
+                    wait_for(lambda: active(main_win), what="the main window active")
+            else:
                 try:
                     wait_for(lambda: active(main_win), timeout=5, what="the main window active")
                 except TimeoutError:
@@ -286,7 +352,7 @@ def main(which):
 
             # Closing the main window ends the program with code 0.
             if own_bars:
-                press(find(main_win, "push button", CLOSE))
+                bar_click(s.env, folder, main_win, find(main_win, "push button", CLOSE))
             else:
                 kwin.on(MAIN, "c.closeWindow();")
             code = p.wait(30)
