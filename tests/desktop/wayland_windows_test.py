@@ -113,7 +113,9 @@ class Kwin:
         self.n += 1
         path = os.path.join(self.folder, f"step{self.n}.js")
         with open(path, "w") as f:
-            f.write("const cs = workspace.clientList();\n"
+            # KWin 5 lists clients, KWin 6 windows.
+            f.write("const cs = workspace.windowList ? workspace.windowList()"
+                    " : workspace.clientList();\n"
                     "for (let i = 0; i < cs.length; ++i) { const c = cs[i];\n" + body + "\n}\n")
         out = subprocess.run(["gdbus", "call", "--session", "--dest", "org.kde.KWin",
                               "--object-path", "/Scripting", "--method",
