@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The windows' title bars, size and focus on a real Wayland compositor.
 
-    wayland_windows_test.py weston|mutter|kwin     (inside session.py --atspi; the compositor
-                                                    runs nested in an X server of its own)
+    wayland_windows_test.py weston|mutter|kwin     (inside session.py --x11 --atspi; the
+                                                    compositor runs nested in that X server)
 
 Starts the compositor on a private socket and the program on it (its protocol logged with
 WAYLAND_DEBUG=client), then, as a user would:
@@ -223,7 +223,11 @@ def main(which):
             faults.append(what)
 
     folder = tempfile.mkdtemp(prefix="magcalc-wlwin-")
-    with Session(x11=True, atspi=True) as s:
+    # The X server and the accessibility bus are the outer session's (session.py --x11 --atspi;
+    # the bus is named after the display, so parallel sessions keep theirs apart).
+    if not os.environ.get("DISPLAY"):
+        sys.exit("wayland_windows_test: not inside an X session")
+    with Session() as s:
         s.env["XDG_RUNTIME_DIR"] = s._folder("magcalc-wl-")
         socket = start_compositor(s, which, folder)
         env = {"WAYLAND_DISPLAY": socket, "QT_QPA_PLATFORM": "wayland",
