@@ -15,6 +15,7 @@
 
 #include "numeric/numtext.h"
 #include "ui/option_group.h"
+#include "ui/picture.h"
 #include "web/site.h"
 #include "web/site_link.h"
 #include "web/web_panel.h"
@@ -30,7 +31,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 
     // The logo: read from the program's folder; without the file the picture stays empty.
     auto* logo = layout_.get<QLabel>(QStringLiteral("Image1"));
-    const QPixmap picture(ui::programFolder() + QStringLiteral("/logo.jpg"));
+    const QPixmap picture = ui::readPicture(logo, QStringLiteral("logo.jpg"));
     if (!picture.isNull())
         logo->setPixmap(picture);
     web::openHomePageOnClick(logo);

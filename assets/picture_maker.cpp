@@ -30,6 +30,9 @@
 namespace {
 
 // Figures are drawn at twice the size of their place in the window (329 x 121 pixels).
+// Each figure and the logo is also drawn with twice the pixels of that (X@2x.JPG beside
+// X.JPG, logo@2x.jpg), for screens scaled above 100 %: the same drawing in the same
+// coordinates, on an image of the scale's pixel ratio.
 constexpr int kFigureWidth = 658;
 constexpr int kFigureHeight = 242;
 
@@ -100,9 +103,10 @@ void extension(QPainter& p, QPointF a, QPointF b)
     p.restore();
 }
 
-QImage blankFigure()
+QImage blankFigure(int scale)
 {
-    QImage image(kFigureWidth, kFigureHeight, QImage::Format_RGB32);
+    QImage image(kFigureWidth * scale, kFigureHeight * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     image.fill(Qt::white);
     return image;
 }
@@ -245,9 +249,9 @@ void drawDrumWinding(QPainter& p, const DrumSide& s)
     p.drawPath(lead2);
 }
 
-QImage drumCoreFigure(bool wound)
+QImage drumCoreFigure(bool wound, int scale)
 {
-    QImage image = blankFigure();
+    QImage image = blankFigure(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     DrumSide s;
@@ -356,9 +360,9 @@ void drawRodWinding(QPainter& p, const Rod& r)
     p.drawPath(lead2);
 }
 
-QImage rodCoreFigure(bool wound)
+QImage rodCoreFigure(bool wound, int scale)
 {
-    QImage image = blankFigure();
+    QImage image = blankFigure(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     Rod r;
@@ -412,18 +416,19 @@ void drawEmblem(QPainter& p, const QRectF& box, double line)
     }
 }
 
-QImage logoPicture()
+QImage logoPicture(int scale)
 {
     // 344 x 91 pixels, the place of the main window's logo. The window shows it from 16
     // pixels in (the picture starts left of the window's edge), so nothing is drawn there.
-    QImage image(344, 91, QImage::Format_RGB32);
+    QImage image(344 * scale, 91 * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     QLinearGradient bg(0, 0, 344, 91);
     bg.setColorAt(0, QColor(16, 54, 104));
     bg.setColorAt(1, QColor(30, 110, 180));
-    p.fillRect(image.rect(), bg);
+    p.fillRect(QRectF(0, 0, 344, 91), bg);
     // A faint field-line pattern behind the text.
     p.setPen(QPen(QColor(255, 255, 255, 28), 1.4));
     p.setBrush(Qt::NoBrush);
@@ -520,11 +525,14 @@ int main(int argc, char** argv)
         return 1;
     }
     bool ok = true;
-    ok &= save(drumCoreFigure(false), folder, QStringLiteral("DRCORE.JPG"), "JPG");
-    ok &= save(rodCoreFigure(false), folder, QStringLiteral("RC.JPG"), "JPG");
-    ok &= save(drumCoreFigure(true), folder, QStringLiteral("DR.JPG"), "JPG");
-    ok &= save(rodCoreFigure(true), folder, QStringLiteral("R.JPG"), "JPG");
-    ok &= save(logoPicture(), folder, QStringLiteral("logo.jpg"), "JPG");
+    for (int scale : {1, 2}) {
+        const QString at = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+        ok &= save(drumCoreFigure(false, scale), folder, QStringLiteral("DRCORE%1.JPG").arg(at), "JPG");
+        ok &= save(rodCoreFigure(false, scale), folder, QStringLiteral("RC%1.JPG").arg(at), "JPG");
+        ok &= save(drumCoreFigure(true, scale), folder, QStringLiteral("DR%1.JPG").arg(at), "JPG");
+        ok &= save(rodCoreFigure(true, scale), folder, QStringLiteral("R%1.JPG").arg(at), "JPG");
+        ok &= save(logoPicture(scale), folder, QStringLiteral("logo%1.jpg").arg(at), "JPG");
+    }
     const QImage icon = iconPicture();
     ok &= save(icon, folder, QStringLiteral("magcalc.png"), "PNG");
     ok &= saveIcon(icon, folder, QStringLiteral("magcalc.ico"));

@@ -11,6 +11,7 @@
 #include "numeric/numtext.h"
 #include "ui/option_group.h"
 #include "ui/field.h"
+#include "ui/picture.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
 #include "web/site_link.h"
@@ -112,10 +113,8 @@ drumcore::CoreType DrumCoreWindow::coreType() const
 
 void DrumCoreWindow::showFigure(const char* name)
 {
-    QPixmap picture;
-    const QString path = ui::programFolder() + QLatin1Char('/') + QLatin1String(name)
-                         + QStringLiteral(".JPG");
-    if (picture.load(path))
+    const QPixmap picture = ui::readPicture(fig_, QLatin1String(name) + QStringLiteral(".JPG"));
+    if (!picture.isNull())
         fig_->setPixmap(picture);
     else
         fig_->clear();

@@ -12,7 +12,8 @@
 #                                      KWin), accessibility bus,
 #                                      platform themes
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
-#                                      mingw-w64, wine, Xvfb, zip, the source tools and
+#                                      mingw-w64, wine, Xvfb, zip, the installer maker (NSIS),
+#                                      the executable reader (pefile), the source tools and
 #                                      what cross-building Qt's base needs
 #   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 set -euo pipefail
@@ -41,7 +42,8 @@ for extra in "$@"; do
         qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
-                        googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils) ;;
+                        googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils
+                        nsis python3-pefile) ;;
     debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac

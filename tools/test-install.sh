@@ -11,6 +11,8 @@ trap 'rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/magcalc lib/magcalc/magcalc lib/magcalc/DRCORE.JPG lib/magcalc/RC.JPG \
          lib/magcalc/DR.JPG lib/magcalc/R.JPG lib/magcalc/logo.jpg \
+         lib/magcalc/DRCORE@2x.JPG lib/magcalc/RC@2x.JPG lib/magcalc/DR@2x.JPG \
+         lib/magcalc/R@2x.JPG lib/magcalc/logo@2x.jpg \
          share/applications/magcalc.desktop share/icons/hicolor/scalable/apps/magcalc.svg \
          share/icons/hicolor/256x256/apps/magcalc.png; do
   [ -e "$prefix/$f" ] || { echo "test-install: $f is missing" >&2; exit 1; }

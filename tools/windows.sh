@@ -3,7 +3,8 @@
 # The Windows build, cross-built here with mingw-w64 against a Qt for Windows that
 # tools/build-qt-windows.sh builds once per machine, and its test suite run under wine.
 #
-#   tools/windows.sh build <build folder> [jobs]   the program and its zip (make windows)
+#   tools/windows.sh build <build folder> [jobs]   the program, its zip and its installer
+#                                                  (make windows)
 #   tools/windows.sh test  <build folder> [jobs]   + the tests, under wine (make test-windows)
 #
 # The web panels show their link (Qt WebEngine is not built for mingw); the benchmarks are
@@ -26,10 +27,10 @@ cmake -S . -B "$build" -G Ninja \
 
 case "$mode" in
   build)
-    cmake --build "$build" -j "$jobs" --target magcalc_windows_zip
+    cmake --build "$build" -j "$jobs" --target magcalc_windows_packages
     exit 0 ;;
   test)
-    cmake --build "$build" -j "$jobs" --target all magcalc_windows_zip ;;
+    cmake --build "$build" -j "$jobs" --target all magcalc_windows_packages ;;
   *) echo "usage: $0 build|test <build folder> [jobs]" >&2; exit 2 ;;
 esac
 

@@ -7,8 +7,9 @@
 
 set(MAGCALC_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 
-# What a Windows user downloads (packaging/windows/program.cmake makes it).
+# What a Windows user downloads (packaging/windows/program.cmake makes them).
 set(MAGCALC_WINDOWS_ZIP ${PROJECT_BINARY_DIR}/magcalc-${PROJECT_VERSION}-windows-x64.zip)
+set(MAGCALC_WINDOWS_INSTALLER ${PROJECT_BINARY_DIR}/magcalc-${PROJECT_VERSION}-windows-x64-setup.exe)
 
 # The compiler's runtime DLLs, which every program of the build and Qt itself need.
 set(MAGCALC_WINDOWS_RUNTIME_DLLS)

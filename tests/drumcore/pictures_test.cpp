@@ -7,6 +7,9 @@
 #include <QList>
 #include <QString>
 
+#include <cstdlib>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,18 +39,24 @@ TEST_P(PictureTest, IsReadableWithItsSize)
     EXPECT_GT(dark, 50) << p.file;
 }
 
-// Figures at twice the size of fig (329 x 121 pixels), the logo at its place's 344 x 91.
+// Figures at twice the size of fig (329 x 121 pixels), the logo at its place's 344 x 91;
+// for scaled screens each again with twice the pixels.
 INSTANTIATE_TEST_SUITE_P(Files, PictureTest,
                          ::testing::Values(Picture{"DRCORE.JPG", "jpeg", {658, 242}},
                                            Picture{"RC.JPG", "jpeg", {658, 242}},
                                            Picture{"DR.JPG", "jpeg", {658, 242}},
                                            Picture{"R.JPG", "jpeg", {658, 242}},
                                            Picture{"logo.jpg", "jpeg", {344, 91}},
+                                           Picture{"DRCORE@2x.JPG", "jpeg", {1316, 484}},
+                                           Picture{"RC@2x.JPG", "jpeg", {1316, 484}},
+                                           Picture{"DR@2x.JPG", "jpeg", {1316, 484}},
+                                           Picture{"R@2x.JPG", "jpeg", {1316, 484}},
+                                           Picture{"logo@2x.jpg", "jpeg", {688, 182}},
                                            Picture{"magcalc.png", "png", {256, 256}}),
                          [](const auto& info) {
                              std::string name = info.param.file;
                              for (char& ch : name)
-                                 if (ch == '.')
+                                 if (ch == '.' || ch == '@')
                                      ch = '_';
                              return name;
                          });
@@ -78,9 +87,59 @@ TEST(IconFileTest, HoldsEverySizeOfTheIcon)
     }
 }
 
+QImage picture(const char* file)
+{
+    return QImage(QStringLiteral(MAGCALC_PICTURE_FOLDER "/") + QString::fromLatin1(file))
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The mean difference of two pictures of one size, per colour channel, as a share of 255.
+double meanDifference(const QImage& a, const QImage& b)
+{
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q))
+                   + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * 255 * a.width() * a.height());
+}
+
+// Each picture for scaled screens is its plain picture with twice the pixels. Compared at a
+// quarter of the plain size, where finer edges, the text's hinting at the other size and the
+// JPEG noise no longer count, the two differ by under 1.5 %, while the two views of one core,
+// which differ by their winding, differ by more than 3.5 %: the bound of 2.5 % tells the same
+// drawing from another.
+TEST(FigureTest, TwiceThePixelsOfTheSameDrawing)
+{
+    constexpr double kSameDrawing = 0.025;
+    auto atQuarter = [](const QImage& image, QSize plain) {
+        return image.scaled(plain / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const std::pair<const char*, const char*> pairs[] = {
+        {"DRCORE.JPG", "DRCORE@2x.JPG"}, {"RC.JPG", "RC@2x.JPG"}, {"DR.JPG", "DR@2x.JPG"},
+        {"R.JPG", "R@2x.JPG"}, {"logo.jpg", "logo@2x.jpg"}};
+    for (const auto& [plain, twice] : pairs) {
+        SCOPED_TRACE(twice);
+        const QImage one = picture(plain), two = picture(twice);
+        ASSERT_FALSE(one.isNull());
+        ASSERT_EQ(two.size(), one.size() * 2);
+        EXPECT_LT(meanDifference(atQuarter(two, one.size()), atQuarter(one, one.size())), kSameDrawing);
+    }
+    for (const auto& [plain, other] : {std::pair{"DR.JPG", "DRCORE@2x.JPG"},
+                                       std::pair{"R.JPG", "RC@2x.JPG"}}) {
+        SCOPED_TRACE(other);
+        const QImage one = picture(plain);
+        EXPECT_GT(meanDifference(atQuarter(picture(other), one.size()), atQuarter(one, one.size())),
+                  kSameDrawing);
+    }
+}
+
 TEST(FigureTest, FiguresAreDrawingsOnWhite)
 {
-    for (const char* file : {"DRCORE.JPG", "RC.JPG", "DR.JPG", "R.JPG"}) {
+    for (const char* file : {"DRCORE.JPG", "RC.JPG", "DR.JPG", "R.JPG",
+                             "DRCORE@2x.JPG", "RC@2x.JPG", "DR@2x.JPG", "R@2x.JPG"}) {
         const QImage image(QStringLiteral(MAGCALC_PICTURE_FOLDER "/") + QString::fromLatin1(file));
         ASSERT_FALSE(image.isNull()) << file;
         EXPECT_GT(qGray(image.pixel(2, 2)), 240) << file;
