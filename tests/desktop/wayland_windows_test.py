@@ -76,8 +76,12 @@ def window(app, title):
     return next((w for w in at.top_levels(app) if at.name(w) == title), None)
 
 
+# The push-button role is named "push button" by Debian 12's libatspi, "button" by Debian 13's.
+BUTTON = ("push button", "button")
+
+
 def buttons(win):
-    return [at.name(a) for a in at.descendants(win) if at.role(a) == "push button"]
+    return [at.name(a) for a in at.descendants(win) if at.role(a) in BUTTON]
 
 
 def press(acc, opens_modal=False):
@@ -90,8 +94,9 @@ def press(acc, opens_modal=False):
 
 
 def find(win, role_name, name):
+    roles = BUTTON if role_name in BUTTON else (role_name,)
     return next((a for a in at.descendants(win)
-                 if at.role(a) == role_name and at.name(a) == name), None)
+                 if at.role(a) in roles and at.name(a) == name), None)
 
 
 def size(win):
@@ -145,6 +150,7 @@ class Kwin:
         g = "c.frameGeometry"
         self.on(caption, f'print("FRAME=" + {g}.x + "," + {g}.y + "," + {g}.width + "," + {g}.height);')
         x, y, w, h = (int(float(v)) for v in self.said("FRAME").split(","))
+        print(f"note {caption}: KWin's frame {x},{y} {w}x{h}, client {client}")
         border = (w - client[0]) // 2
         return x + border, y + h - border - client[1]
 
@@ -322,7 +328,7 @@ def main(which):
             question = wait_for(lambda: window(app, QUESTION), what="the closing question")
             check_buttons(question, "the closing question")
             no = wait_for(lambda: next((a for a in at.descendants(question)
-                                        if at.role(a) == "push button"
+                                        if at.role(a) in BUTTON
                                         and at.name(a).startswith("否")), None),
                           what="the question's 否")
             if kwin:
@@ -378,6 +384,10 @@ def main(which):
     check("error" not in "\n".join(l for l in protocol.splitlines() if "wl_display" in l),
           "no protocol error")
     if faults:
+        # What the program asked of the compositor for its windows' activation.
+        for line in protocol.splitlines():
+            if "activat" in line and "global" not in line or "pointer" in line and ".button(" in line:
+                print("log  " + line.strip())
         print(f"wayland_windows_test {which}: {len(faults)} faults; logs in {folder}")
         return 1
     shutil.rmtree(folder, ignore_errors=True)
