@@ -257,6 +257,15 @@ def main(which):
                 check(names.count(CLOSE) == (1 if own_bars else 0),
                       f"{title}: {'one' if own_bars else 'no'} close button of its own")
 
+            if kwin:
+                log.flush()
+                answer = re.findall(r"zxdg_toplevel_decoration_v1[@#]\d+\.configure\((\d)\)",
+                                    open(log_path, errors="replace").read())
+                if answer and answer[0] == "1":
+                    # A KWin without any decoration plugin (a Plasma desktop has Breeze) offers
+                    # xdg-decoration but answers "client side": not a desktop users have.
+                    print("skip KWin answers client-side decorations: it has no decoration plugin")
+                    return 77
             check_buttons(main_win, MAIN)
             start_size = size(main_win)
 
