@@ -6,11 +6,14 @@
 
 #include "app/main_window.h"
 #include "numeric/checked.h"
-#include "numeric/module1.h"
+#include "numeric/formulas.h"
 #include "numeric/numtext.h"
+#include "ui/field_text.h"
 
 using numeric::Real;
-using numeric::ValueText;
+using ui::fieldText;
+using ui::readField;
+using ui::writeField;
 
 namespace {
 constexpr int kCorePermeability = 2300;
@@ -18,32 +21,31 @@ constexpr int kCorePermeability = 2300;
 
 void MainWindow::connectAirGapCalculator()
 {
-    connect(layout_.get<QPushButton>(QStringLiteral("Command1")), &QPushButton::clicked, this,
-            [this] { onCommand1Click(); });
+    connect(airGap_.compute, &QPushButton::clicked, this, [this] { computeAirGap(); });
 }
 
-void MainWindow::onCommand1Click()
+void MainWindow::computeAirGap()
 {
     // A zero number of turns, a zero cross-section or a permeability that truncates to 0 is a
     // division by zero: the fault ends the click at that step and what was written stays.
     runHandler([this] {
         // 1.
-        const Real inductance = readField("txtL");
-        const Real turns = readField("txtTurns");
-        Real pathLength = readField("txtLe");
-        const Real section = readField("txtAE");
+        const Real inductance = readField(airGap_.inductance);
+        const Real turns = readField(airGap_.turns);
+        Real pathLength = readField(airGap_.pathLength);
+        const Real section = readField(airGap_.coreSection);
         // 2. nH per turn squared.
         const Real al = (inductance * 1000.0) / (turns * turns);
         // 3.
-        setFieldText("txtUe", ValueText(Module1::EffectivePermeability(
-                                  al.value(), pathLength.value(), section.value())));
+        writeField(airGap_.permeability, formulas::EffectivePermeability(
+                                             al.value(), pathLength.value(), section.value()));
         // 4. The gap follows the whole-number permeability as the field shows it.
-        const double permeability = readField("txtUe");
-        pathLength = readField("txtLe");
+        const double permeability = readField(airGap_.permeability);
+        pathLength = readField(airGap_.pathLength);
         // 5.
-        setFieldText("txtGap", ValueText(Module1::GapLength(kCorePermeability, permeability,
-                                                            pathLength.value())));
+        writeField(airGap_.gap, formulas::GapLength(kCorePermeability, permeability,
+                                                    pathLength.value()));
         // 6.
-        setFieldText("Text3", "Gap:" + fieldText("txtGap") + "mm");
+        writeField(banner_, "Gap:" + fieldText(airGap_.gap) + "mm");
     });
 }

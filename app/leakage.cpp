@@ -8,73 +8,74 @@
 
 #include "app/main_window.h"
 #include "numeric/checked.h"
-#include "numeric/module1.h"
+#include "numeric/formulas.h"
 #include "numeric/numtext.h"
+#include "ui/field_text.h"
 #include "ui/option_group.h"
 
 using numeric::NumberToText;
 using numeric::Real;
+using ui::fieldText;
+using ui::readField;
+using ui::writeField;
 
 void MainWindow::connectLeakageEstimator()
 {
-    auto changed = [this](const char* name, void (MainWindow::*handler)()) {
-        connect(layout_.get<QLineEdit>(QString::fromUtf8(name)), &QLineEdit::textChanged, this,
-                [this, handler] { (this->*handler)(); });
-    };
-    changed("Lm", &MainWindow::onLmChanged);
-    changed("Text1", &MainWindow::onText1Changed);
-    changed("Text2", &MainWindow::onText1Changed);
-    changed("LS", &MainWindow::onLSChanged);
+    connect(leakage_.meanTurnLength, &QLineEdit::textChanged, this,
+            [this] { normaliseMeanTurnLength(); });
+    connect(leakage_.insulationLayers, &QLineEdit::textChanged, this,
+            [this] { updateInsulationThickness(); });
+    connect(leakage_.tapeThickness, &QLineEdit::textChanged, this,
+            [this] { updateInsulationThickness(); });
+    connect(leakage_.leakageInductance, &QLineEdit::textChanged, this,
+            [this] { writeLeakageBanner(); });
     // However a winding is chosen, and again on a click on the chosen one.
-    for (int i = 0; i < 2; ++i)
-        ui::onChosen(layout_.get<QRadioButton>(ui::groupName("Option1", i)),
-                     [this, i] { onOption1Click(i); });
+    for (QRadioButton* winding : {leakage_.ordinaryWinding, leakage_.sandwichWinding})
+        ui::onChosen(winding, [this] { estimateLeakage(); });
 }
 
-void MainWindow::onOption1Click(int)
+void MainWindow::estimateLeakage()
 {
     runHandler([this] {
         // 1. One interface between the windings, or two around a sandwiched secondary.
-        const int n = layout_.get<QRadioButton>(QStringLiteral("Option1(0)"))->isChecked() ? 1 : 2;
+        const int n = leakage_.ordinaryWinding->isChecked() ? 1 : 2;
         // 2. The mean turn length as its change handler leaves it.
-        setFieldText("Lm", NumberToText(readField("Lm")));
+        writeField(leakage_.meanTurnLength, NumberToText(readField(leakage_.meanTurnLength)));
         // 3.
-        const double turns = readField("N1");
-        const double meanTurn = readField("Lm");
-        const double width = readField("windW");
-        const double insulation = readField("TTH");
-        const double build = readField("WTH");
+        const double turns = readField(leakage_.primaryTurns);
+        const double meanTurn = readField(leakage_.meanTurnLength);
+        const double width = readField(leakage_.windingWidth);
+        const double insulation = readField(leakage_.insulationThickness);
+        const double build = readField(leakage_.windingBuild);
         // 4. A winding width of 0 divides by zero: the fault ends the click here, and LS and the
         //    banner keep what they showed.
-        setFieldText("LS", NumberToText(Module1::LeakageInductance(turns, meanTurn, n, width,
-                                                                   insulation, build)));
+        writeField(leakage_.leakageInductance,
+                   NumberToText(formulas::LeakageInductance(turns, meanTurn, n, width,
+                                                            insulation, build)));
         // 5. The banner shows this result even when LS already showed the same text (and its
         //    change therefore did not run): an air-gap result may stand there since.
         writeLeakageBanner();
     });
 }
 
-void MainWindow::onLmChanged()
+void MainWindow::normaliseMeanTurnLength()
 {
     // Rewriting raises the change again once; the second round finds the text settled.
-    runHandler([this] { setFieldText("Lm", NumberToText(readField("Lm"))); });
-}
-
-void MainWindow::onText1Changed()
-{
     runHandler([this] {
-        const Real layers = readField("Text1");
-        const Real thickness = readField("Text2");
-        setFieldText("TTH", NumberToText((layers * thickness).value()));
+        writeField(leakage_.meanTurnLength, NumberToText(readField(leakage_.meanTurnLength)));
     });
 }
 
-void MainWindow::onLSChanged()
+void MainWindow::updateInsulationThickness()
 {
-    writeLeakageBanner();
+    runHandler([this] {
+        const Real layers = readField(leakage_.insulationLayers);
+        const Real thickness = readField(leakage_.tapeThickness);
+        writeField(leakage_.insulationThickness, NumberToText((layers * thickness).value()));
+    });
 }
 
 void MainWindow::writeLeakageBanner()
 {
-    setFieldText("Text3", "Ls:" + fieldText("LS") + "uH");
+    writeField(banner_, "Ls:" + fieldText(leakage_.leakageInductance) + "uH");
 }

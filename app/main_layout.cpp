@@ -10,6 +10,8 @@
 
 #include "app/main_window.h"
 #include "ui/accessibility.h"
+#include "web/panel_row.h"
+#include "web/web_panel.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ constexpr unsigned kNoteText = 0x00000000;          // black
 
 ui::Layout buildMainLayout(QWidget* window)
 {
+    // clang-format off
     ui::Layout layout = ui::buildLayout(window, {
         // name           kind          container  left   top  width height  caption / default
         {"Text3",         Kind::Field,  "",           0,     0, 4935,  675, "TEX"},
@@ -87,7 +90,10 @@ ui::Layout buildMainLayout(QWidget* window)
         {"Command1",      Kind::Button, "Frame3",  1440,  2640, 1095,  375, "计算"},
 
         {"Image1",        Kind::Picture, "",       -240,  5640, 5160, 1365},
+        {"WebBrowser1",   Kind::Panel,  "",           0,  6960, 4935, 2055},
     });
+    // clang-format on
+    web::fillPanelRow(layout);
 
     // The banner: large purple figures on light blue, right-aligned.
     auto* banner = layout.get<QLineEdit>(QStringLiteral("Text3"));
@@ -141,4 +147,39 @@ ui::Layout buildMainLayout(QWidget* window)
         "txtAE", "txtLe", "txtL", "txtTurns", "txtUe", "Command1", "txtGap",
     });
     return layout;
+}
+
+MainControls mainControls(const ui::Layout& layout)
+{
+    MainControls c;
+    ui::bind(c.banner, layout, "Text3");
+    for (int i = 0; i < int(c.calculator.size()); ++i)
+        ui::bind(c.calculator[i], layout, ui::groupName("Option2", i).toUtf8().constData());
+
+    LeakageControls& leakage = c.leakage;
+    ui::bind(leakage.frame, layout, "Frame1");
+    ui::bind(leakage.primaryTurns, layout, "N1");
+    ui::bind(leakage.meanTurnLength, layout, "Lm");
+    ui::bind(leakage.insulationLayers, layout, "Text1");
+    ui::bind(leakage.tapeThickness, layout, "Text2");
+    ui::bind(leakage.insulationThickness, layout, "TTH");
+    ui::bind(leakage.windingBuild, layout, "WTH");
+    ui::bind(leakage.windingWidth, layout, "windW");
+    ui::bind(leakage.ordinaryWinding, layout, "Option1(0)");
+    ui::bind(leakage.sandwichWinding, layout, "Option1(1)");
+    ui::bind(leakage.leakageInductance, layout, "LS");
+
+    AirGapControls& airGap = c.airGap;
+    ui::bind(airGap.frame, layout, "Frame3");
+    ui::bind(airGap.coreSection, layout, "txtAE");
+    ui::bind(airGap.pathLength, layout, "txtLe");
+    ui::bind(airGap.inductance, layout, "txtL");
+    ui::bind(airGap.turns, layout, "txtTurns");
+    ui::bind(airGap.permeability, layout, "txtUe");
+    ui::bind(airGap.gap, layout, "txtGap");
+    ui::bind(airGap.compute, layout, "Command1");
+
+    ui::bind(c.logo, layout, "Image1");
+    ui::bind(c.panel, layout, "WebBrowser1");
+    return c;
 }

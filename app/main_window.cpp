@@ -7,11 +7,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPixmap>
 #include <QRadioButton>
-
-#include <utility>
 
 #include "numeric/numtext.h"
 #include "ui/option_group.h"
@@ -24,34 +21,30 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     ui::setupToolWindow(this, "Form1", QString::fromUtf8("变压器漏感估算"), 5145, 9000);
     layout_ = buildMainLayout(this);
-
-    webPanel_ = new web::WebPanel(this);
-    webPanel_->setGeometry(ui::twipsRect(0, 6960, 4935, 2055));
-    layout_.add(webPanel_->objectName(), webPanel_);
+    const MainControls controls = mainControls(layout_);
+    banner_ = controls.banner;
+    calculator_ = controls.calculator;
+    leakage_ = controls.leakage;
+    airGap_ = controls.airGap;
+    webPanel_ = controls.panel;
 
     // The logo: read from the program's folder; without the file the picture stays empty.
-    auto* logo = layout_.get<QLabel>(QStringLiteral("Image1"));
-    const QPixmap picture = ui::readPicture(logo, QStringLiteral("logo.jpg"));
+    const QPixmap picture = ui::readPicture(controls.logo, QStringLiteral("logo.jpg"));
     if (!picture.isNull())
-        logo->setPixmap(picture);
-    web::openHomePageOnClick(logo);
+        controls.logo->setPixmap(picture);
+    web::openHomePageOnClick(controls.logo);
 
-    for (int i = 0; i < 4; ++i) {
-        auto* option = layout_.get<QRadioButton>(ui::groupName("Option2", i));
+    for (int i = 0; i < int(calculator_.size()); ++i) {
         // However the option is chosen (a screen reader's action too), and also when the one
         // already chosen is clicked: that brings its window back, which may have been closed.
-        ui::onChosen(option, [this, i] { onOption2Click(i); });
+        ui::onChosen(calculator_[i], [this, i] { onCalculatorChosen(i); });
     }
     connectLeakageEstimator();
     connectAirGapCalculator();
-    for (const auto& [group, count] : {std::pair{"Option1", 2}, std::pair{"Option2", 4}}) {
-        QList<QRadioButton*> options;
-        for (int i = 0; i < count; ++i)
-            options.append(layout_.get<QRadioButton>(ui::groupName(group, i)));
-        ui::tabStopOnChosenOption(options);
-    }
+    ui::tabStopOnChosenOption({leakage_.ordinaryWinding, leakage_.sandwichWinding});
+    ui::tabStopOnChosenOption({calculator_.begin(), calculator_.end()});
 
-    layout_.widget(QStringLiteral("N1"))->setFocus(Qt::OtherFocusReason);
+    leakage_.primaryTurns->setFocus(Qt::OtherFocusReason);
 }
 
 MainWindow::~MainWindow()
@@ -67,26 +60,21 @@ void MainWindow::load()
     webPanel_->navigate(web::ProductFinderAddress());
 }
 
-void MainWindow::onOption2Click(int)
+void MainWindow::onCalculatorChosen(int)
 {
     // Each option is tested in index order for being the chosen one; the group lets only one
     // be chosen, so exactly one action runs.
-    auto chosen = [this](int i) {
-        return layout_.get<QRadioButton>(ui::groupName("Option2", i))->isChecked();
-    };
-    QWidget* leakageFrame = layout_.widget(QStringLiteral("Frame1"));
-    QWidget* gapFrame = layout_.widget(QStringLiteral("Frame3"));
-    if (chosen(0)) {
-        leakageFrame->show();
-        gapFrame->hide();
+    if (calculator_[0]->isChecked()) {
+        leakage_.frame->show();
+        airGap_.frame->hide();
     }
-    if (chosen(1))
+    if (calculator_[1]->isChecked())
         showDrumCoreWindow();
-    if (chosen(2))
+    if (calculator_[2]->isChecked())
         showConductorWindow();
-    if (chosen(3)) {
-        leakageFrame->hide();
-        gapFrame->show();
+    if (calculator_[3]->isChecked()) {
+        leakage_.frame->hide();
+        airGap_.frame->show();
     }
 }
 
@@ -98,22 +86,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // leaves the event loop, and nothing handles events after it.
     event->accept();
     QCoreApplication::exit(0);
-}
-
-std::string MainWindow::fieldText(const char* name) const
-{
-    return layout_.get<QLineEdit>(QString::fromUtf8(name))->text().toStdString();
-}
-
-void MainWindow::setFieldText(const char* name, const std::string& text)
-{
-    // setText raises the field's change (and its handler, at once) only when the text differs.
-    layout_.get<QLineEdit>(QString::fromUtf8(name))->setText(QString::fromStdString(text));
-}
-
-double MainWindow::readField(const char* name) const
-{
-    return numeric::ParseNumber(fieldText(name));
 }
 
 void MainWindow::runHandler(const std::function<void()>& body)

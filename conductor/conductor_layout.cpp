@@ -5,6 +5,7 @@
 
 #include "ui/accessibility.h"
 #include "ui/shape.h"
+#include "web/panel_row.h"
 #include "web/web_panel.h"
 
 namespace conductor {
@@ -20,6 +21,7 @@ constexpr unsigned kLightOrange = 0x0080C0FF;
 ui::Layout buildConductorLayout(QWidget* window)
 {
     // Frames relative to the window, their controls relative to the frame (twips).
+    // clang-format off
     ui::Layout layout = ui::buildLayout(window, {
         {"Frame1", Kind::Frame, "", 0, 0, 2775, 4815, "1.输入单支漆包线尺寸"},
         {"Frame4", Kind::Frame, "", 2760, 0, 2775, 1335, "2.输入工作频率计算趋表效应"},
@@ -99,7 +101,11 @@ ui::Layout buildConductorLayout(QWidget* window)
         {"Label26", Kind::Label, "Frame3", 120, 2040, 1200, 270, "电阻R(Ω)"},
         {"TxtFoilDCR", Kind::Field, "Frame3", 1320, 2040, 1215, 270},
         {"Shape2", Kind::RoundRect, "Frame3", 360, 2400, 2055, 255},
+
+        {"WebBrowser1", Kind::Panel, "", 0, 4800, 5655, 2055},
     });
+    // clang-format on
+    web::WebPanel* web = web::fillPanelRow(layout);
 
     // Drawings: border and fill (none for the bundle's outline).
     struct Paint {
@@ -151,12 +157,6 @@ ui::Layout buildConductorLayout(QWidget* window)
     layout.get<QWidget>("Frame2")->hide();
     layout.get<QWidget>("Frame3")->hide();
 
-    // The web panel is a control of its own kind, placed like the rows above.
-    auto* web = new web::WebPanel(window);
-    web->setObjectName(QStringLiteral("WebBrowser1"));
-    web->setGeometry(ui::twipsRect(0, 4800, 5655, 2055));
-    layout.add(QStringLiteral("WebBrowser1"), web);
-
     // Qt's focus chain skips the fields of a hidden frame by itself. Qt moves only widgets
     // that take the focus; the panel holds none until its content exists, so it takes the
     // focus for as long as it is put at its place.
@@ -170,6 +170,48 @@ ui::Layout buildConductorLayout(QWidget* window)
     });
     web->setFocusPolicy(Qt::NoFocus);
     return layout;
+}
+
+Controls conductorControls(const ui::Layout& layout)
+{
+    Controls c;
+    ui::bind(c.wire.diameter, layout, "TxtWireD");
+    ui::bind(c.wire.section, layout, "TxtWireS");
+    ui::bind(c.wire.material, layout, "CmbWire");
+    ui::bind(c.wire.resistancePerMetre, layout, "TxtWireOM");
+    ui::bind(c.wire.length, layout, "TxtWireLeng");
+    ui::bind(c.wire.weight, layout, "TxtWireWeig");
+    ui::bind(c.wire.resistance, layout, "TxtWireDCR");
+    ui::bind(c.wire.gauge, layout, "TxtAwg");
+    ui::bind(c.wire.current, layout, "TxtI");
+    ui::bind(c.wire.currentDensity, layout, "TxtJ");
+    ui::bind(c.wire.acRatio, layout, "TxtRac");
+    ui::bind(c.wire.acResistance, layout, "TxtR");
+
+    ui::bind(c.skin.frequency, layout, "TxtF");
+    ui::bind(c.skin.depth, layout, "TxtHfT");
+    ui::bind(c.skin.largestDiameter, layout, "TxtHftMax");
+
+    ui::bind(c.litz.frame, layout, "Frame2");
+    ui::bind(c.litz.strandDiameter, layout, "TxtLitzD");
+    ui::bind(c.litz.strandCount, layout, "TxtLitzP");
+    ui::bind(c.litz.section, layout, "TxtLitzS");
+    ui::bind(c.litz.length, layout, "TxtLitzLeng");
+    ui::bind(c.litz.weight, layout, "TxtLitzWeig");
+    ui::bind(c.litz.resistance, layout, "TxtLitzDCR");
+
+    ui::bind(c.foil.frame, layout, "Frame3");
+    ui::bind(c.foil.thickness, layout, "TxtFoilTh");
+    ui::bind(c.foil.width, layout, "TxtFoilWd");
+    ui::bind(c.foil.section, layout, "TxtFoilS");
+    ui::bind(c.foil.length, layout, "TxtFoilLeng");
+    ui::bind(c.foil.weight, layout, "TxtFoilWeig");
+    ui::bind(c.foil.resistance, layout, "TxtFoilDCR");
+
+    ui::bind(c.toLitz, layout, "Option1");
+    ui::bind(c.toFoil, layout, "Option2");
+    ui::bind(c.panel, layout, "WebBrowser1");
+    return c;
 }
 
 }  // namespace conductor

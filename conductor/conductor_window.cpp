@@ -11,52 +11,26 @@
 #include "web/site.h"
 #include "web/web_panel.h"
 
-ConductorWindow::ConductorWindow(QWidget* parent) : QWidget(parent)
+ConductorWindow::ConductorWindow(QWidget* parent) : ConductorWindow(ownMaterial_, parent) {}
+
+ConductorWindow::ConductorWindow(conductor::CurrentMaterial& kept, QWidget* parent)
+    : QWidget(parent), material_(kept)
 {
     ui::setupToolWindow(this, "Form3", QString::fromUtf8("高频导线趋肤效应"), 5640, 6945);
     layout_ = conductor::buildConductorLayout(this);
-
-    Frame2 = layout_.get<QGroupBox>("Frame2");
-    Frame3 = layout_.get<QGroupBox>("Frame3");
-    Option1 = layout_.get<QRadioButton>("Option1");
-    Option2 = layout_.get<QRadioButton>("Option2");
-    WebBrowser1 = layout_.get<web::WebPanel>("WebBrowser1");
-
-    TxtWireD = layout_.get<ui::Field>("TxtWireD");
-    TxtWireS = layout_.get<ui::Field>("TxtWireS");
-    CmbWire = layout_.get<QComboBox>("CmbWire");
-    TxtWireOM = layout_.get<ui::Field>("TxtWireOM");
-    TxtWireLeng = layout_.get<ui::Field>("TxtWireLeng");
-    TxtWireWeig = layout_.get<ui::Field>("TxtWireWeig");
-    TxtWireDCR = layout_.get<ui::Field>("TxtWireDCR");
-    TxtAwg = layout_.get<ui::Field>("TxtAwg");
-    TxtI = layout_.get<ui::Field>("TxtI");
-    TxtJ = layout_.get<ui::Field>("TxtJ");
-    TxtRac = layout_.get<ui::Field>("TxtRac");
-    TxtR = layout_.get<ui::Field>("TxtR");
-
-    TxtF = layout_.get<ui::Field>("TxtF");
-    TxtHfT = layout_.get<ui::Field>("TxtHfT");
-    TxtHftMax = layout_.get<ui::Field>("TxtHftMax");
-
-    TxtLitzD = layout_.get<ui::Field>("TxtLitzD");
-    TxtLitzP = layout_.get<ui::Field>("TxtLitzP");
-    TxtLitzS = layout_.get<ui::Field>("TxtLitzS");
-    TxtLitzLeng = layout_.get<ui::Field>("TxtLitzLeng");
-    TxtLitzWeig = layout_.get<ui::Field>("TxtLitzWeig");
-    TxtLitzDCR = layout_.get<ui::Field>("TxtLitzDCR");
-
-    TxtFoilTh = layout_.get<ui::Field>("TxtFoilTh");
-    TxtFoilWd = layout_.get<ui::Field>("TxtFoilWd");
-    TxtFoilS = layout_.get<ui::Field>("TxtFoilS");
-    TxtFoilLeng = layout_.get<ui::Field>("TxtFoilLeng");
-    TxtFoilWeig = layout_.get<ui::Field>("TxtFoilWeig");
-    TxtFoilDCR = layout_.get<ui::Field>("TxtFoilDCR");
+    const conductor::Controls controls = conductor::conductorControls(layout_);
+    wire_ = controls.wire;
+    skin_ = controls.skin;
+    litz_ = controls.litz;
+    foil_ = controls.foil;
+    toLitz_ = controls.toLitz;
+    toFoil_ = controls.toFoil;
+    webPanel_ = controls.panel;
 
     connectHandlers();
 
     // The window opens with the focus in the largest-diameter field.
-    TxtHftMax->setFocus(Qt::OtherFocusReason);
+    skin_.largestDiameter->setFocus(Qt::OtherFocusReason);
 }
 
 ConductorWindow::~ConductorWindow()
@@ -71,46 +45,48 @@ ConductorWindow::~ConductorWindow()
 void ConductorWindow::connectHandlers()
 {
     // A choice in the list and every change of the combo's text; a choice that also changes
-    // the text runs wire1 twice, with the same result.
-    connect(CmbWire, &QComboBox::editTextChanged, this, &ConductorWindow::onCmbWireChange);
-    connect(CmbWire, &QComboBox::activated, this, &ConductorWindow::onCmbWireChange);
-    connect(TxtWireD, &ui::Field::enterPressed, this, &ConductorWindow::onTxtWireDEnter);
-    connect(TxtWireLeng, &ui::Field::enterPressed, this, &ConductorWindow::onTxtWireLengEnter);
-    connect(TxtAwg, &ui::Field::enterPressed, this, &ConductorWindow::onTxtAwgEnter);
-    connect(TxtI, &ui::Field::enterPressed, this, &ConductorWindow::onTxtIEnter);
-    connect(TxtJ, &ui::Field::enterPressed, this, &ConductorWindow::onTxtJEnter);
+    // the text computes the wire twice, with the same result.
+    connect(wire_.material, &QComboBox::editTextChanged, this, &ConductorWindow::onMaterialChanged);
+    connect(wire_.material, &QComboBox::activated, this, &ConductorWindow::onMaterialChanged);
+    connect(wire_.diameter, &ui::Field::enterPressed, this, &ConductorWindow::onWireDiameterEnter);
+    connect(wire_.length, &ui::Field::enterPressed, this, &ConductorWindow::onWireLengthEnter);
+    connect(wire_.gauge, &ui::Field::enterPressed, this, &ConductorWindow::onGaugeEnter);
+    connect(wire_.current, &ui::Field::enterPressed, this, &ConductorWindow::onCurrentEnter);
+    connect(wire_.currentDensity, &ui::Field::enterPressed, this,
+            &ConductorWindow::onCurrentDensityEnter);
     // However a conversion is chosen (a screen reader's action too), and on a click.
-    ui::onChosen(Option1, [this] { onOption1Click(); });
-    ui::onChosen(Option2, [this] { onOption2Click(); });
+    ui::onChosen(toLitz_, [this] { showLitzFrame(); });
+    ui::onChosen(toFoil_, [this] { showFoilFrame(); });
 
-    connect(TxtF, &ui::Field::enterPressed, this, &ConductorWindow::onTxtFEnter);
-    connect(TxtHfT, &QLineEdit::textChanged, this, &ConductorWindow::onTxtHfTChanged);
-    connect(TxtHfT, &ui::Field::enterPressed, this, &ConductorWindow::onTxtHfTEnter);
-    connect(TxtRac, &QLineEdit::textChanged, this, &ConductorWindow::onTxtRacChanged);
+    connect(skin_.frequency, &ui::Field::enterPressed, this, &ConductorWindow::onFrequencyEnter);
+    connect(skin_.depth, &QLineEdit::textChanged, this, &ConductorWindow::onSkinDepthChanged);
+    connect(skin_.depth, &ui::Field::enterPressed, this, &ConductorWindow::onSkinDepthEnter);
+    connect(wire_.acRatio, &QLineEdit::textChanged, this, &ConductorWindow::onAcRatioChanged);
 
-    connect(TxtLitzD, &QLineEdit::textChanged, this, &ConductorWindow::onTxtLitzDChanged);
-    connect(TxtLitzD, &ui::Field::enterPressed, this, &ConductorWindow::onTxtLitzDEnter);
-    connect(TxtLitzLeng, &ui::Field::enterPressed, this, &ConductorWindow::onTxtLitzLengEnter);
-    connect(TxtLitzP, &ui::Field::enterPressed, this, &ConductorWindow::onTxtLitzPEnter);
+    connect(litz_.strandDiameter, &QLineEdit::textChanged, this,
+            &ConductorWindow::onStrandDiameterChanged);
+    connect(litz_.strandDiameter, &ui::Field::enterPressed, this,
+            &ConductorWindow::onStrandDiameterEnter);
+    connect(litz_.length, &ui::Field::enterPressed, this, &ConductorWindow::onLitzLengthEnter);
+    connect(litz_.strandCount, &ui::Field::enterPressed, this, &ConductorWindow::onStrandCountEnter);
 
-    connect(TxtFoilTh, &ui::Field::enterPressed, this, &ConductorWindow::onTxtFoilThEnter);
-    connect(TxtFoilWd, &ui::Field::enterPressed, this, &ConductorWindow::onTxtFoilWdEnter);
-    connect(TxtFoilLeng, &ui::Field::enterPressed, this, &ConductorWindow::onTxtFoilLengEnter);
-
+    connect(foil_.thickness, &ui::Field::enterPressed, this, &ConductorWindow::onFoilThicknessEnter);
+    connect(foil_.width, &ui::Field::enterPressed, this, &ConductorWindow::onFoilWidthEnter);
+    connect(foil_.length, &ui::Field::enterPressed, this, &ConductorWindow::onFoilLengthEnter);
 }
 
 void ConductorWindow::load()
 {
-    // 1-2. The materials in table order; selecting the first runs wire1 (empty diameter), so
-    // copper is the current material again at every load.
+    // 1-2. The materials in table order; selecting the first computes the wire (empty
+    // diameter), so copper is the current material again at every load.
     {
-        const QSignalBlocker quiet(CmbWire);
-        CmbWire->clear();
+        const QSignalBlocker quiet(wire_.material);
+        wire_.material->clear();
         for (const conductor::WireMaterial& m : conductor::WireMaterials)
-            CmbWire->addItem(QString::fromUtf8(m.comboText));
-        CmbWire->setCurrentIndex(0);
+            wire_.material->addItem(QString::fromUtf8(m.comboText));
+        wire_.material->setCurrentIndex(0);
     }
-    wire1();
+    computeWire();
     // 3. The web panel.
-    WebBrowser1->navigate(web::ProductFinderAddress());
+    webPanel_->navigate(web::ProductFinderAddress());
 }

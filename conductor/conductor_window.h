@@ -7,101 +7,75 @@
 // litz frame in litz_handlers.cpp, the foil frame in foil_handlers.cpp; the controls are in
 // conductor_layout.cpp.
 
-#include <QComboBox>
-#include <QGroupBox>
-#include <QRadioButton>
 #include <QWidget>
 
 #include <string>
 
-#include "ui/field.h"
+#include "conductor/conductor_layout.h"
+#include "conductor/wire_materials.h"
 #include "ui/layout_table.h"
-
-namespace web {
-class WebPanel;
-}
 
 class ConductorWindow : public QWidget {
     Q_OBJECT
 public:
+    // A window computing in a material of its own.
     explicit ConductorWindow(QWidget* parent = nullptr);
+    // A window computing in the material its owner keeps, which outlives the window.
+    explicit ConductorWindow(conductor::CurrentMaterial& kept, QWidget* parent = nullptr);
     ~ConductorWindow() override;
     // The window's load: material list (selects copper), web panel.
     void load();
     // Recomputes the single wire from its diameter, material and length.
-    void wire1();
+    void computeWire();
 
 private:
     void connectHandlers();
 
-    // Single wire. wire1Steps throws numeric::Fault; the event handlers end quietly at one.
-    void wire1Steps();
-    void onCmbWireChange();
-    void onTxtWireDEnter();
-    void onTxtWireLengEnter();
-    void onTxtAwgEnter();
-    void onTxtIEnter();
-    void onTxtJEnter();
-    void onOption1Click();
-    void onOption2Click();
+    // Single wire. computeWireSteps throws numeric::Fault; the event handlers end quietly at
+    // one.
+    void computeWireSteps();
+    void onMaterialChanged();
+    void onWireDiameterEnter();
+    void onWireLengthEnter();
+    void onGaugeEnter();
+    void onCurrentEnter();
+    void onCurrentDensityEnter();
+    void showLitzFrame();
+    void showFoilFrame();
 
     // Skin depth and AC resistance.
-    void onTxtFEnter();
-    void onTxtHfTChanged();
-    void onTxtHfTEnter();
-    void onTxtRacChanged();
-    // Writes the ratio into TxtRac; TxtR follows even when the ratio text stays the same.
+    void onFrequencyEnter();
+    void onSkinDepthChanged();
+    void onSkinDepthEnter();
+    void onAcRatioChanged();
+    // Writes the ratio into the ratio field; the AC resistance follows even when the ratio
+    // text stays the same.
     void writeAcRatio(const std::string& ratio);
 
     // Litz wire.
-    void litzConversion();
-    void onTxtLitzDChanged();
-    void onTxtLitzDEnter();
-    void onTxtLitzLengEnter();
-    void onTxtLitzPEnter();
+    void convertToLitz();
+    void onStrandDiameterChanged();
+    void onStrandDiameterEnter();
+    void onLitzLengthEnter();
+    void onStrandCountEnter();
 
     // Copper foil.
-    void onTxtFoilThEnter();
-    void onTxtFoilWdEnter();
-    void onTxtFoilLengEnter();
+    void onFoilThicknessEnter();
+    void onFoilWidthEnter();
+    void onFoilLengthEnter();
+    void writeFoilWidth();
     void writeFoilWeightAndResistance();
 
+    conductor::CurrentMaterial ownMaterial_;
+    // The material the single wire was last computed in; the litz bundle is computed in it.
+    conductor::CurrentMaterial& material_;
+
     ui::Layout layout_;
-
-    QGroupBox* Frame2;
-    QGroupBox* Frame3;
-    QRadioButton* Option1;
-    QRadioButton* Option2;
-    web::WebPanel* WebBrowser1;
-
-    ui::Field* TxtWireD;
-    ui::Field* TxtWireS;
-    QComboBox* CmbWire;
-    ui::Field* TxtWireOM;
-    ui::Field* TxtWireLeng;
-    ui::Field* TxtWireWeig;
-    ui::Field* TxtWireDCR;
-    ui::Field* TxtAwg;
-    ui::Field* TxtI;
-    ui::Field* TxtJ;
-    ui::Field* TxtRac;
-    ui::Field* TxtR;
-
-    ui::Field* TxtF;
-    ui::Field* TxtHfT;
-    ui::Field* TxtHftMax;
-
-    ui::Field* TxtLitzD;
-    ui::Field* TxtLitzP;
-    ui::Field* TxtLitzS;
-    ui::Field* TxtLitzLeng;
-    ui::Field* TxtLitzWeig;
-    ui::Field* TxtLitzDCR;
-
-    ui::Field* TxtFoilTh;
-    ui::Field* TxtFoilWd;
-    ui::Field* TxtFoilS;
-    ui::Field* TxtFoilLeng;
-    ui::Field* TxtFoilWeig;
-    ui::Field* TxtFoilDCR;
+    conductor::WireControls wire_;
+    conductor::SkinControls skin_;
+    conductor::LitzControls litz_;
+    conductor::FoilControls foil_;
+    QRadioButton* toLitz_ = nullptr;
+    QRadioButton* toFoil_ = nullptr;
+    web::WebPanel* webPanel_ = nullptr;
 };

@@ -3,23 +3,23 @@
 // copper, whatever the wire's material.
 
 #include "conductor/conductor_window.h"
-#include "conductor/field_text.h"
 #include "conductor/wire_materials.h"
 #include "numeric/checked.h"
-#include "numeric/module1.h"
+#include "numeric/formulas.h"
+#include "ui/field_text.h"
 
 using conductor::Copper;
-using conductor::Read;
-using conductor::Write;
 using numeric::FormatFixed;
 using numeric::Real;
 using numeric::RunGuarded;
+using ui::readField;
+using ui::writeField;
 
 namespace {
 // The foil's length field in mm.
 double lengthMm(const QLineEdit* field)
 {
-    return (Real(Read(field)) * 1000).value();
+    return (Real(readField(field)) * 1000).value();
 }
 }  // namespace
 
@@ -27,40 +27,54 @@ double lengthMm(const QLineEdit* field)
 // thickness) and the length.
 void ConductorWindow::writeFoilWeightAndResistance()
 {
-    Write(TxtFoilWeig, FormatFixed(Module1::ConductorWeight(Copper.density, Read(TxtFoilS),
-                                                            lengthMm(TxtFoilLeng)),
-                                   "0.000"));
-    Write(TxtFoilDCR, Module1::ConductorResistance(Copper.resistivity, Read(TxtFoilS),
-                                                   lengthMm(TxtFoilLeng)));
+    writeField(foil_.weight, FormatFixed(formulas::ConductorWeight(Copper.density,
+                                                                   readField(foil_.section),
+                                                                   lengthMm(foil_.length)),
+                                         "0.000"));
+    writeField(foil_.resistance, formulas::ConductorResistance(Copper.resistivity,
+                                                               readField(foil_.section),
+                                                               lengthMm(foil_.length)));
 }
 
-void ConductorWindow::onTxtFoilThEnter()
+// The width of a foil of the cross-section and thickness, to one decimal.
+void ConductorWindow::writeFoilWidth()
+{
+    writeField(foil_.width, FormatFixed(formulas::FoilDimension(readField(foil_.section),
+                                                                readField(foil_.thickness)),
+                                        "0.0"));
+}
+
+void ConductorWindow::onFoilThicknessEnter()
 {
     RunGuarded([this] {
         // 1. Width to one decimal.
-        Write(TxtFoilWd, FormatFixed(Module1::FoilDimension(Read(TxtFoilS), Read(TxtFoilTh)), "0.0"));
+        writeFoilWidth();
         // 2-3. Weight and resistance.
         writeFoilWeightAndResistance();
     });
 }
 
-void ConductorWindow::onTxtFoilWdEnter()
+void ConductorWindow::onFoilWidthEnter()
 {
     RunGuarded([this] {
         // 1. Thickness, also to one decimal.
-        Write(TxtFoilTh, FormatFixed(Module1::FoilDimension(Read(TxtFoilS), Read(TxtFoilWd)), "0.0"));
+        writeField(foil_.thickness, FormatFixed(formulas::FoilDimension(readField(foil_.section),
+                                                                        readField(foil_.width)),
+                                                "0.0"));
         // 2-3. As for the thickness.
         writeFoilWeightAndResistance();
     });
 }
 
-void ConductorWindow::onTxtFoilLengEnter()
+void ConductorWindow::onFoilLengthEnter()
 {
     RunGuarded([this] {
         // 1. Width to one decimal.
-        Write(TxtFoilWd, FormatFixed(Module1::FoilDimension(Read(TxtFoilS), Read(TxtFoilTh)), "0.0"));
+        writeFoilWidth();
         // 2. Cross-section of a foil of the rounded width.
-        Write(TxtFoilS, FormatFixed((Real(Read(TxtFoilWd)) * Read(TxtFoilTh)).value(), "0.000"));
+        writeField(foil_.section,
+                   FormatFixed((Real(readField(foil_.width)) * readField(foil_.thickness)).value(),
+                               "0.000"));
         // 3-4. Weight and resistance of this new cross-section.
         writeFoilWeightAndResistance();
     });

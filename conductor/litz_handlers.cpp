@@ -3,56 +3,59 @@
 // chosen strand count to the strand diameter.
 
 #include "conductor/conductor_window.h"
-#include "conductor/field_text.h"
 #include "numeric/checked.h"
-#include "numeric/module1.h"
+#include "numeric/formulas.h"
+#include "ui/field_text.h"
 
-using conductor::Read;
-using conductor::Write;
 using numeric::Pow;
 using numeric::Real;
 using numeric::RunGuarded;
 using numeric::ToSingle;
+using ui::readField;
+using ui::writeField;
 
-void ConductorWindow::litzConversion()
+void ConductorWindow::convertToLitz()
 {
     // 1. Strand count (Dw / d)^2, a whole number.
-    Write(TxtLitzP, Module1::StrandCount(Read(TxtWireD), Read(TxtLitzD)));
+    writeField(litz_.strandCount, formulas::StrandCount(readField(wire_.diameter),
+                                                        readField(litz_.strandDiameter)));
     // 2. The rounded count read back: the equivalent diameter D = sqrt(P) * d.
-    const Real count = Read(TxtLitzP);
-    const Real strand = Read(TxtLitzD);
+    const Real count = readField(litz_.strandCount);
+    const Real strand = readField(litz_.strandDiameter);
     const double equivalent = (Pow(count, 0.5) * strand).value();
-    // 3-5. The bundle, of the single wire's current material (length m -> mm).
-    Write(TxtLitzS, Module1::WireArea(ToSingle(equivalent)));
-    Write(TxtLitzDCR, Module1::WireResistance(equivalent, 1,
-                                              (Real(Read(TxtLitzLeng)) * 1000).value(),
-                                              Module1::MaterialResistivity));
-    Write(TxtLitzWeig, Module1::WireWeight(equivalent, 1,
-                                           (Real(Read(TxtLitzLeng)) * 1000).value(),
-                                           Module1::MaterialDensity));
+    // 3-5. The bundle, in the single wire's current material (length m -> mm).
+    writeField(litz_.section, formulas::WireArea(ToSingle(equivalent)));
+    writeField(litz_.resistance,
+               formulas::WireResistance(equivalent, 1,
+                                        (Real(readField(litz_.length)) * 1000).value(),
+                                        material_.resistivity));
+    writeField(litz_.weight, formulas::WireWeight(equivalent, 1,
+                                                  (Real(readField(litz_.length)) * 1000).value(),
+                                                  material_.density));
 }
 
-void ConductorWindow::onTxtLitzDChanged()
+void ConductorWindow::onStrandDiameterChanged()
 {
-    // Typed or written (Enter in TxtLitzP): a fault stops only this conversion.
-    RunGuarded([this] { litzConversion(); });
+    // Typed or written (Enter in the strand count): a fault stops only this conversion.
+    RunGuarded([this] { convertToLitz(); });
 }
 
-void ConductorWindow::onTxtLitzDEnter()
+void ConductorWindow::onStrandDiameterEnter()
 {
-    RunGuarded([this] { litzConversion(); });
+    RunGuarded([this] { convertToLitz(); });
 }
 
-void ConductorWindow::onTxtLitzLengEnter()
+void ConductorWindow::onLitzLengthEnter()
 {
-    RunGuarded([this] { litzConversion(); });
+    RunGuarded([this] { convertToLitz(); });
 }
 
-void ConductorWindow::onTxtLitzPEnter()
+void ConductorWindow::onStrandCountEnter()
 {
     // A new strand-diameter text runs the conversion, which recounts the strands from the
     // rounded diameter; an unchanged text leaves the typed count and everything else.
     RunGuarded([this] {
-        Write(TxtLitzD, Module1::StrandDiameter(Read(TxtWireD), Read(TxtLitzP)));
+        writeField(litz_.strandDiameter, formulas::StrandDiameter(readField(wire_.diameter),
+                                                                  readField(litz_.strandCount)));
     });
 }

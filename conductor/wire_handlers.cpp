@@ -1,96 +1,102 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The single-wire frame: wire1, its Enter handlers, the gauge and current conversions, and
-// the two options that switch the litz and foil frames.
+// The single-wire frame: the wire's computation, its Enter handlers, the gauge and current
+// conversions, and the two options that switch the litz and foil frames.
 
 #include "conductor/conductor_window.h"
-#include "conductor/field_text.h"
 #include "conductor/wire_materials.h"
 #include "numeric/checked.h"
-#include "numeric/module1.h"
+#include "numeric/formulas.h"
+#include "ui/field_text.h"
 
-using conductor::Read;
-using conductor::Write;
 using numeric::Real;
 using numeric::RunGuarded;
 using numeric::ToSingle;
+using ui::readField;
+using ui::writeField;
 
-void ConductorWindow::wire1()
+void ConductorWindow::computeWire()
 {
-    RunGuarded([this] { wire1Steps(); });
+    RunGuarded([this] { computeWireSteps(); });
 }
 
-void ConductorWindow::wire1Steps()
+void ConductorWindow::computeWireSteps()
 {
     // 1. Cross-section, from the diameter in single precision.
-    Write(TxtWireS, Module1::WireArea(ToSingle(Read(TxtWireD))));
+    writeField(wire_.section, formulas::WireArea(ToSingle(readField(wire_.diameter))));
 
     // 2. The material, when the combo's text names one; otherwise the previous one stays.
-    if (const conductor::WireMaterial* m = conductor::FindWireMaterial(CmbWire->currentText())) {
-        Module1::MaterialResistivity = m->resistivity;
-        Module1::MaterialDensity = m->density;
-    }
+    if (const conductor::WireMaterial* m =
+            conductor::FindWireMaterial(wire_.material->currentText()))
+        material_ = {m->resistivity, m->density};
 
     // 3. Resistance of one metre, whatever the length field says.
-    Write(TxtWireOM, Module1::WireResistance(Read(TxtWireD), 1, 1000,
-                                             Module1::MaterialResistivity));
+    writeField(wire_.resistancePerMetre, formulas::WireResistance(readField(wire_.diameter), 1,
+                                                                  1000, material_.resistivity));
     // 4-5. Weight and DC resistance of the length (m -> mm).
-    Write(TxtWireWeig, Module1::WireWeight(Read(TxtWireD), 1,
-                                           (Real(Read(TxtWireLeng)) * 1000).value(),
-                                           Module1::MaterialDensity));
-    Write(TxtWireDCR, Module1::WireResistance(Read(TxtWireD), 1,
-                                              (Real(Read(TxtWireLeng)) * 1000).value(),
-                                              Module1::MaterialResistivity));
+    const double lengthMm = (Real(readField(wire_.length)) * 1000).value();
+    writeField(wire_.weight, formulas::WireWeight(readField(wire_.diameter), 1, lengthMm,
+                                                  material_.density));
+    writeField(wire_.resistance, formulas::WireResistance(readField(wire_.diameter), 1,
+                                                          lengthMm, material_.resistivity));
     // 6. Nearest gauge.
-    Write(TxtAwg, Module1::DiameterToAwg(ToSingle(Read(TxtWireD))));
+    writeField(wire_.gauge, formulas::DiameterToAwg(ToSingle(readField(wire_.diameter))));
 }
 
-void ConductorWindow::onCmbWireChange()
+void ConductorWindow::onMaterialChanged()
 {
-    wire1();
+    computeWire();
 }
 
-void ConductorWindow::onTxtWireDEnter()
+void ConductorWindow::onWireDiameterEnter()
 {
     RunGuarded([this] {
-        wire1Steps();
+        computeWireSteps();
         // The foil frame receives the cross-section even while it is hidden.
-        TxtFoilS->setText(TxtWireS->text());
+        foil_.section->setText(wire_.section->text());
         writeAcRatio(numeric::FormatFixed(
-            Module1::AcResistanceFactor(Read(TxtWireD), Read(TxtHfT)), "0.0000000"));
+            formulas::AcResistanceFactor(readField(wire_.diameter), readField(skin_.depth)),
+            "0.0000000"));
     });
 }
 
-void ConductorWindow::onTxtWireLengEnter()
+void ConductorWindow::onWireLengthEnter()
 {
-    wire1();
+    computeWire();
 }
 
-void ConductorWindow::onTxtAwgEnter()
+void ConductorWindow::onGaugeEnter()
 {
     // A text such as '0.81mm': the next recomputation reads the number in front of "mm".
-    RunGuarded([this] { Write(TxtWireD, Module1::AwgToDiameter(ToSingle(Read(TxtAwg)))); });
-}
-
-void ConductorWindow::onTxtIEnter()
-{
-    RunGuarded([this] { Write(TxtJ, Module1::CurrentDensity(Read(TxtI), Read(TxtWireS))); });
-}
-
-void ConductorWindow::onTxtJEnter()
-{
     RunGuarded([this] {
-        Write(TxtWireD, Module1::WireDiameterForCurrent(ToSingle(Read(TxtI)), ToSingle(Read(TxtJ))));
+        writeField(wire_.diameter, formulas::AwgToDiameter(ToSingle(readField(wire_.gauge))));
     });
 }
 
-void ConductorWindow::onOption1Click()
+void ConductorWindow::onCurrentEnter()
 {
-    Frame2->show();
-    Frame3->hide();
+    RunGuarded([this] {
+        writeField(wire_.currentDensity, formulas::CurrentDensity(readField(wire_.current),
+                                                                  readField(wire_.section)));
+    });
 }
 
-void ConductorWindow::onOption2Click()
+void ConductorWindow::onCurrentDensityEnter()
 {
-    Frame2->hide();
-    Frame3->show();
+    RunGuarded([this] {
+        writeField(wire_.diameter,
+                   formulas::WireDiameterForCurrent(ToSingle(readField(wire_.current)),
+                                                    ToSingle(readField(wire_.currentDensity))));
+    });
+}
+
+void ConductorWindow::showLitzFrame()
+{
+    litz_.frame->show();
+    foil_.frame->hide();
+}
+
+void ConductorWindow::showFoilFrame()
+{
+    litz_.frame->hide();
+    foil_.frame->show();
 }

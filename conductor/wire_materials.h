@@ -24,6 +24,14 @@ inline constexpr std::array<WireMaterial, 4> WireMaterials{{
 // The foil is always copper, the first row.
 inline constexpr const WireMaterial& Copper = WireMaterials[0];
 
+// The material the conductor window computes its wire and litz bundle in: the last one its
+// material text named. None (zero) until the first computation of a wire; the program keeps
+// it when the window closes.
+struct CurrentMaterial {
+    double resistivity = 0.0;  // ohm * mm2 / m
+    double density = 0.0;      // g / cm3
+};
+
 // The first row whose combo text equals text character for character; nullptr when none does.
 const WireMaterial* FindWireMaterial(const QString& text);
 

@@ -12,18 +12,15 @@
 #include "numeric/numtext.h"
 #include "ui/accessibility.h"
 #include "ui/field.h"
+#include "ui/field_text.h"
 #include "web/site.h"
 
 using drumcore::CoreType;
 using numeric::FormatFixed;
+using ui::readField;
+using ui::writeField;
 
 namespace {
-
-// Field indices of the quantities.
-enum : int {
-    kA = 1, kB = 2, kD = 4, kF = 6,
-    kUe = 17, kAl = 18, kL = 19, kN = 20, kWire = 21, kDcr = 23, kWeight = 24,
-};
 
 // The copper weight's text ends with a line feed and a carriage return.
 const std::string kWeightEnd = "\n\r";
@@ -34,88 +31,142 @@ void DrumCoreWindow::onCoreTypeChanged()
 {
     const bool rod = coreType() == CoreType::Rod;
     const auto relabelLength = [&] {
-        lengthLabel_->setText(QString::fromUtf8(rod ? "长B" : "长D"));
-        ui::renameBuddy(lengthLabel_);
+        core_.lengthLabel->setText(QString::fromUtf8(rod ? "长B" : "长D"));
+        ui::renameBuddy(core_.lengthLabel);
     };
-    if (option2_->isChecked()) {
+    if (core_.inductorView->isChecked()) {
         showFigure(rod ? "R" : "DR");
         relabelLength();
-    } else if (option1_->isChecked()) {
+    } else if (core_.coreView->isChecked()) {
         relabelLength();
         showFigure(rod ? "RC" : "DRCORE");
     }
 }
 
-void DrumCoreWindow::onOption1Click()
+void DrumCoreWindow::showCoreFigure()
 {
     showFigure(coreType() == CoreType::Rod ? "RC" : "DRCORE");
 }
 
-void DrumCoreWindow::onOption2Click()
+void DrumCoreWindow::showInductorFigure()
 {
     showFigure(coreType() == CoreType::Rod ? "R" : "DR");
 }
 
-void DrumCoreWindow::onCommand1Click()
+void DrumCoreWindow::computeTurns()
 {
     numeric::RunGuarded([this] {
         const CoreType type = coreType();
         // 1. AL, always.
-        write(kAl, FormatFixed(drumcore::CoreAl(type, read(kA), read(kB), read(kD), read(kUe)).value(), "0.0"));
+        writeField(results_.al, FormatFixed(drumcore::CoreAl(type, readField(core_.outerDiameter),
+                                                             readField(core_.poleDiameter),
+                                                             readField(core_.length),
+                                                             readField(inductor_.permeability))
+                                                .value(),
+                                            "0.0"));
         // 2. Turns from the AL as written.
-        if (read(kAl) > 0)
-            write(kN, FormatFixed(drumcore::Turns(read(kL), read(kAl)).value(), "0.0"));
+        if (readField(results_.al) > 0)
+            writeTurns();
         // 3. Largest wire; the rod core has no condition.
-        if (type == CoreType::Rod || read(kN) > 0)
-            write(kWire, FormatFixed(drumcore::LargestWire(type, read(kA), read(kB), read(kF), read(kN)).value(), "0.000"));
+        if (type == CoreType::Rod || readField(results_.turns) > 0)
+            writeLargestWire(type);
         // 4. DC resistance.
-        if (read(kWire) > 0)
-            write(kDcr, FormatFixed(drumcore::DcResistance(type, read(kA), read(kB), read(kN), read(kWire)).value(), "0.0000"));
+        if (readField(results_.wireDiameter) > 0)
+            writeDcResistance(type);
         // 5. Copper weight, always.
-        write(kWeight, FormatFixed(drumcore::CopperWeight(type, read(kA), read(kB), read(kN), read(kWire)).value(), "0.000") + kWeightEnd);
+        writeCopperWeight(type);
     });
 }
 
-void DrumCoreWindow::onCommand3Click()
+void DrumCoreWindow::computePermeability()
 {
     numeric::RunGuarded([this] {
         const CoreType type = coreType();
         // 1. The AL the turns need, a whole number (halves to even).
-        if (read(kN) > 0)
-            write(kAl, numeric::NumberToText(numeric::RoundHalfEven(drumcore::AlForTurns(read(kL), read(kN)).value(), 0)));
-        // 2. The permeability for the AL in field 18.
-        const double ue = drumcore::Permeability(type, read(kA), read(kB), read(kD), read(kAl)).value();
-        write(kUe, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
+        if (readField(results_.turns) > 0)
+            writeField(results_.al, numeric::NumberToText(numeric::RoundHalfEven(
+                                        drumcore::AlForTurns(readField(inductor_.inductance),
+                                                             readField(results_.turns))
+                                            .value(),
+                                        0)));
+        // 2. The permeability for the AL as written.
+        const double ue = drumcore::Permeability(type, readField(core_.outerDiameter),
+                                                 readField(core_.poleDiameter),
+                                                 readField(core_.length), readField(results_.al))
+                              .value();
+        writeField(inductor_.permeability, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
     });
 }
 
-void DrumCoreWindow::onText1Enter(int index)
+void DrumCoreWindow::writeTurns()
 {
-    const bool finished = numeric::RunGuarded([this, index] {
+    writeField(results_.turns,
+               FormatFixed(
+                   drumcore::Turns(readField(inductor_.inductance), readField(results_.al)).value(),
+                   "0.0"));
+}
+
+void DrumCoreWindow::writeLargestWire(CoreType type)
+{
+    writeField(results_.wireDiameter,
+               FormatFixed(drumcore::LargestWire(
+                               type, readField(core_.outerDiameter), readField(core_.poleDiameter),
+                               readField(core_.windingWidth), readField(results_.turns))
+                               .value(),
+                           "0.000"));
+}
+
+void DrumCoreWindow::writeDcResistance(CoreType type)
+{
+    writeField(results_.resistance,
+               FormatFixed(drumcore::DcResistance(
+                               type, readField(core_.outerDiameter), readField(core_.poleDiameter),
+                               readField(results_.turns), readField(results_.wireDiameter))
+                               .value(),
+                           "0.0000"));
+}
+
+void DrumCoreWindow::writeCopperWeight(CoreType type)
+{
+    writeField(results_.copperWeight,
+               FormatFixed(drumcore::CopperWeight(
+                               type, readField(core_.outerDiameter), readField(core_.poleDiameter),
+                               readField(results_.turns), readField(results_.wireDiameter))
+                               .value(),
+                           "0.000")
+                   + kWeightEnd);
+}
+
+void DrumCoreWindow::onFieldEnter(int index)
+{
+    ui::Field* const field = fieldGroup_[index];
+    const bool finished = numeric::RunGuarded([this, field] {
         const CoreType type = coreType();
-        switch (index) {
-        case kUe:
-            write(kAl, FormatFixed(drumcore::CoreAlOnEnter(type, read(kA), read(kB), read(kD), read(kUe)).value(), "0.0"));
-            break;
-        case kL:
-            write(kN, FormatFixed(drumcore::Turns(read(kL), read(kAl)).value(), "0.0"));
-            write(kWire, FormatFixed(drumcore::LargestWire(type, read(kA), read(kB), read(kF), read(kN)).value(), "0.000"));
-            break;
-        case kWire:
-            write(kDcr, FormatFixed(drumcore::DcResistance(type, read(kA), read(kB), read(kN), read(kWire)).value(), "0.0000"));
-            write(kWeight, FormatFixed(drumcore::CopperWeight(type, read(kA), read(kB), read(kN), read(kWire)).value(), "0.000") + kWeightEnd);
-            break;
-        default:
-            break;
+        if (field == inductor_.permeability) {
+            writeField(results_.al,
+                       FormatFixed(drumcore::CoreAlOnEnter(type, readField(core_.outerDiameter),
+                                                           readField(core_.poleDiameter),
+                                                           readField(core_.length),
+                                                           readField(inductor_.permeability))
+                                       .value(),
+                                   "0.0"));
+        } else if (field == inductor_.inductance) {
+            writeTurns();
+            writeLargestWire(type);
+        } else if (field == results_.wireDiameter) {
+            writeDcResistance(type);
+            writeCopperWeight(type);
         }
     });
     if (!finished)
         return;  // the focus stays where the fault happened
-    if (ui::Field* next = text1(index + 1))
-        next->setFocus(Qt::OtherFocusReason);
+    // The walk stops where the next index has no field.
+    if (index + 1 < drumcore::kText1Slots)
+        if (ui::Field* next = fieldGroup_[index + 1])
+            next->setFocus(Qt::OtherFocusReason);
 }
 
-void DrumCoreWindow::onUnload()
+void DrumCoreWindow::askClosingQuestion()
 {
     web::askClosingQuestion(this);
 }

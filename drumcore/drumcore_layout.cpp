@@ -3,6 +3,8 @@
 
 #include "ui/accessibility.h"
 #include "ui/colours.h"
+#include "web/panel_row.h"
+#include "web/web_panel.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -24,6 +26,7 @@ static ui::Layout buildControls(QWidget* window)
     // Containers come before their controls. Labels stand over their fields, centred on
     // them; over the results, whose captions are wider than their fields, each caption is
     // shifted just enough to keep clear of its neighbours.
+    // clang-format off
     return ui::buildLayout(window, {
         // name              kind          parent    left   top  width height  text
         {"Frame1",           Kind::Frame,  "",          0,    0, 5055,  975, ""},
@@ -73,7 +76,10 @@ static ui::Layout buildControls(QWidget* window)
         {"Text1(18)",        Kind::Field,  "Frame3", 3720,  600,  855,  270, ""},
 
         {"fig",              Kind::Picture, "Frame2",   0, 4080, 4935, 1815, ""},
+
+        {"WebBrowser1",      Kind::Panel,  "",          0, 6960, 4935, 2055, ""},
     });
+    // clang-format on
 }
 
 QColor inactiveBorderColour(const QPalette& system)
@@ -93,6 +99,7 @@ QColor inactiveBorderColour(const QPalette& system)
 ui::Layout buildLayout(QWidget* window)
 {
     ui::Layout layout = buildControls(window);
+    web::fillPanelRow(layout);
     layout.widget("Frame2")->setToolTip(QString::fromUtf8(kFrame2Tooltip));
 
     // The core-dimension frame is painted in the desktop's inactive-border colour, its
@@ -136,6 +143,36 @@ void setTabOrder(const ui::Layout& layout)
     });
 }
 
-QRect webPanelRect() { return ui::twipsRect(0, 6960, 4935, 2055); }
+Controls controls(const ui::Layout& layout)
+{
+    Controls c;
+    ui::bind(c.core.type, layout, "CORETYPE");
+    ui::bind(c.core.coreView, layout, "Option1");
+    ui::bind(c.core.inductorView, layout, "Option2");
+    ui::bind(c.core.model, layout, "Text1(0)");
+    ui::bind(c.core.outerDiameter, layout, "Text1(1)");
+    ui::bind(c.core.poleDiameter, layout, "Text1(2)");
+    ui::bind(c.core.length, layout, "Text1(4)");
+    ui::bind(c.core.windingWidth, layout, "Text1(6)");
+    ui::bind(c.core.lengthLabel, layout, "Label3(6)");
+    ui::bind(c.core.figure, layout, "fig");
+
+    ui::bind(c.inductor.permeability, layout, "Text1(17)");
+    ui::bind(c.inductor.inductance, layout, "Text1(19)");
+
+    ui::bind(c.results.al, layout, "Text1(18)");
+    ui::bind(c.results.turns, layout, "Text1(20)");
+    ui::bind(c.results.wireDiameter, layout, "Text1(21)");
+    ui::bind(c.results.resistance, layout, "Text1(23)");
+    ui::bind(c.results.copperWeight, layout, "Text1(24)");
+
+    ui::bind(c.turnsButton, layout, "Command1");
+    ui::bind(c.permeabilityButton, layout, "Command3");
+    for (int index : kText1Indices)
+        ui::bind(c.fieldGroup[index], layout, ui::groupName("Text1", index).toUtf8().constData());
+    ui::bind(c.siteLink, layout, "Label1");
+    ui::bind(c.panel, layout, "WebBrowser1");
+    return c;
+}
 
 }  // namespace drumcore

@@ -4,10 +4,20 @@
 // keyboard order.
 
 #include <QColor>
+#include <QComboBox>
+#include <QLabel>
 #include <QPalette>
-#include <QRect>
+#include <QPushButton>
+#include <QRadioButton>
 
+#include <array>
+
+#include "ui/field.h"
 #include "ui/layout_table.h"
+
+namespace web {
+class WebPanel;
+}
 
 namespace drumcore {
 
@@ -20,9 +30,6 @@ constexpr int kClientHeight = 9120;
 inline constexpr int kText1Indices[] = {0, 1, 2, 3, 4, 5, 6, 17, 18, 19, 20, 21, 23, 24};
 constexpr int kText1Slots = 25;
 
-// The label over field 4, the only member of Label3 whose caption changes.
-constexpr int kLengthLabelIndex = 6;
-
 // Frames, fields, labels, options, buttons, the link label and the figure.
 ui::Layout buildLayout(QWidget* window);
 
@@ -33,7 +40,47 @@ QColor inactiveBorderColour(const QPalette& system);
 // Tab key order of the window.
 void setTabOrder(const ui::Layout& layout);
 
-// Place of the web panel WebBrowser1 on the window, pixels.
-QRect webPanelRect();
+// The window's controls by what they hold, grouped by frame; lengths in mm.
+struct CoreControls {                      // Frame1 and Frame4
+    QComboBox* type = nullptr;             // CORETYPE
+    QRadioButton* coreView = nullptr;      // Option1, "CORE"
+    QRadioButton* inductorView = nullptr;  // Option2, "INDUCTANCE"
+    ui::Field* model = nullptr;            // Text1(0)
+    ui::Field* outerDiameter = nullptr;    // Text1(1), A
+    ui::Field* poleDiameter = nullptr;     // Text1(2), B
+    ui::Field* length = nullptr;           // Text1(4), D (B of a rod core)
+    ui::Field* windingWidth = nullptr;     // Text1(6), F
+    QLabel* lengthLabel = nullptr;         // Label3(6), over the length
+    QLabel* figure = nullptr;              // fig
+};
+
+struct InductorControls {                // Frame5
+    ui::Field* permeability = nullptr;   // Text1(17), Ue
+    ui::Field* inductance = nullptr;     // Text1(19), uH
+};
+
+struct ResultControls {                  // Frame3
+    ui::Field* al = nullptr;             // Text1(18), nH/N2
+    ui::Field* turns = nullptr;          // Text1(20)
+    ui::Field* wireDiameter = nullptr;   // Text1(21)
+    ui::Field* resistance = nullptr;     // Text1(23), ohm
+    ui::Field* copperWeight = nullptr;   // Text1(24), g
+};
+
+struct Controls {
+    CoreControls core;
+    InductorControls inductor;
+    ResultControls results;
+    QPushButton* turnsButton = nullptr;         // Command1, "算AL和匝数"
+    QPushButton* permeabilityButton = nullptr;  // Command3, "算U值"
+    // The whole field group Text1 by index, for the Enter key's walk; nullptr where an index
+    // has no field.
+    std::array<ui::Field*, kText1Slots> fieldGroup{};
+    QLabel* siteLink = nullptr;      // Label1
+    web::WebPanel* panel = nullptr;  // WebBrowser1
+};
+
+// The controls of a layout made by buildLayout.
+Controls controls(const ui::Layout& layout);
 
 }  // namespace drumcore

@@ -8,9 +8,8 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "numeric/numtext.h"
-#include "ui/option_group.h"
 #include "ui/field.h"
+#include "ui/option_group.h"
 #include "ui/picture.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
@@ -22,41 +21,43 @@ DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
     ui::setupToolWindow(this, "Form2", QString::fromUtf8("工字电感"), drumcore::kClientWidth,
                         drumcore::kClientHeight);
     layout_ = drumcore::buildLayout(this);
+    const drumcore::Controls controls = drumcore::controls(layout_);
+    core_ = controls.core;
+    inductor_ = controls.inductor;
+    results_ = controls.results;
+    turnsButton_ = controls.turnsButton;
+    permeabilityButton_ = controls.permeabilityButton;
+    fieldGroup_ = controls.fieldGroup;
+    siteLink_ = controls.siteLink;
+    webPanel_ = controls.panel;
 
-    for (int index : drumcore::kText1Indices) {
-        ui::Field* field = layout_.get<ui::Field>(ui::groupName("Text1", index));
-        text1_[index] = field;
-        connect(field, &ui::Field::enterPressed, this, [this, index] { onText1Enter(index); });
-    }
-    coreType_ = layout_.get<QComboBox>("CORETYPE");
-    option1_ = layout_.get<QRadioButton>("Option1");
-    option2_ = layout_.get<QRadioButton>("Option2");
-    lengthLabel_ = layout_.get<QLabel>(ui::groupName("Label3", drumcore::kLengthLabelIndex));
-    fig_ = layout_.get<QLabel>("fig");
-    label1_ = layout_.get<QLabel>("Label1");
+    for (int index : drumcore::kText1Indices)
+        connect(fieldGroup_[index], &ui::Field::enterPressed, this,
+                [this, index] { onFieldEnter(index); });
 
     // The site link: its caption, colours and size, and a click that opens the home page.
-    web::setupSiteLinkLabel(label1_);
+    web::setupSiteLinkLabel(siteLink_);
 
-    webBrowser1_ = new web::WebPanel(this);
-    webBrowser1_->setGeometry(drumcore::webPanelRect());
-    layout_.add(webBrowser1_->objectName(), webBrowser1_);
-
-    option1_->setChecked(true);
+    core_.coreView->setChecked(true);
     // The Tab key lands on the chosen view ("CORE" at the start), not on "INDUCTANCE".
-    ui::tabStopOnChosenOption({option1_, option2_});
+    ui::tabStopOnChosenOption({core_.coreView, core_.inductorView});
     drumcore::setTabOrder(layout_);
 
-    connect(coreType_, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });
+    connect(core_.type, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });
     // toggled(true) covers a click, the Space key and the arrow keys inside the group.
-    connect(option1_, &QRadioButton::toggled, this, [this](bool on) { if (on) onOption1Click(); });
-    connect(option2_, &QRadioButton::toggled, this, [this](bool on) { if (on) onOption2Click(); });
-    connect(layout_.get<QPushButton>("Command1"), &QPushButton::clicked, this,
-            [this] { onCommand1Click(); });
-    connect(layout_.get<QPushButton>("Command3"), &QPushButton::clicked, this,
-            [this] { onCommand3Click(); });
+    connect(core_.coreView, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            showCoreFigure();
+    });
+    connect(core_.inductorView, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            showInductorFigure();
+    });
+    connect(turnsButton_, &QPushButton::clicked, this, [this] { computeTurns(); });
+    connect(permeabilityButton_, &QPushButton::clicked, this,
+            [this] { computePermeability(); });
 
-    coreType_->setFocus(Qt::OtherFocusReason);
+    core_.type->setFocus(Qt::OtherFocusReason);
 }
 
 void DrumCoreWindow::load()
@@ -64,10 +65,10 @@ void DrumCoreWindow::load()
     centreOnScreen();
     // The first item added becomes the current one; its text change runs the core-type
     // handler, which sets the figure and the label over field 4.
-    coreType_->addItem(QStringLiteral("DR CORE"));
-    coreType_->addItem(QStringLiteral("R CORE"));
-    coreType_->setCurrentIndex(0);
-    webBrowser1_->navigate(web::ProductFinderAddress());
+    core_.type->addItem(QStringLiteral("DR CORE"));
+    core_.type->addItem(QStringLiteral("R CORE"));
+    core_.type->setCurrentIndex(0);
+    webPanel_->navigate(web::ProductFinderAddress());
 }
 
 void DrumCoreWindow::centreOnScreen()
@@ -87,35 +88,21 @@ void DrumCoreWindow::closeEvent(QCloseEvent* event)
 {
     // The question never cancels the closing. (A second close while it is open does not
     // reach here: QWidget::close ignores a close of a widget that is already closing.)
-    onUnload();
+    askClosingQuestion();
     event->accept();
-}
-
-ui::Field* DrumCoreWindow::text1(int index) const
-{
-    return index >= 0 && index < drumcore::kText1Slots ? text1_[index] : nullptr;
-}
-
-double DrumCoreWindow::read(int index) const
-{
-    return numeric::ParseNumber(text1(index)->text().toStdString());
-}
-
-void DrumCoreWindow::write(int index, const std::string& text)
-{
-    text1(index)->setText(QString::fromStdString(text));
 }
 
 drumcore::CoreType DrumCoreWindow::coreType() const
 {
-    return drumcore::CoreTypeOf(coreType_->currentText().toStdString());
+    return drumcore::CoreTypeOf(core_.type->currentText().toStdString());
 }
 
 void DrumCoreWindow::showFigure(const char* name)
 {
-    const QPixmap picture = ui::readPicture(fig_, QLatin1String(name) + QStringLiteral(".JPG"));
+    const QPixmap picture =
+        ui::readPicture(core_.figure, QLatin1String(name) + QStringLiteral(".JPG"));
     if (!picture.isNull())
-        fig_->setPixmap(picture);
+        core_.figure->setPixmap(picture);
     else
-        fig_->clear();
+        core_.figure->clear();
 }

@@ -7,17 +7,8 @@
 
 #include <QWidget>
 
-#include <array>
-#include <string>
-
 #include "drumcore/drumcore_formulas.h"
 #include "drumcore/drumcore_layout.h"
-
-class QComboBox;
-class QLabel;
-class QRadioButton;
-namespace ui { class Field; }
-namespace web { class WebPanel; }
 
 class DrumCoreWindow : public QWidget {
     Q_OBJECT
@@ -31,31 +22,33 @@ protected:
 
 private:
     // Event handlers (drumcore_handlers.cpp).
-    void onCoreTypeChanged();      // change and click of CORETYPE
-    void onOption1Click();         // "CORE"
-    void onOption2Click();         // "INDUCTANCE"
-    void onCommand1Click();        // "算AL和匝数"
-    void onCommand3Click();        // "算U值"
-    void onText1Enter(int index);  // Enter in a member of Text1
-    void onUnload();               // the user closes the window
+    void onCoreTypeChanged();       // change and click of the core type
+    void showCoreFigure();          // "CORE" chosen
+    void showInductorFigure();      // "INDUCTANCE" chosen
+    void computeTurns();            // "算AL和匝数"
+    void computePermeability();     // "算U值"
+    void onFieldEnter(int index);   // Enter in a member of the field group
+    void askClosingQuestion();      // the user closes the window
 
-    // Field access by index of the group Text1.
-    ui::Field* text1(int index) const;
-    double read(int index) const;
-    void write(int index, const std::string& text);
+    // Result steps shared by the button "算AL和匝数" and the Enter key.
+    void writeTurns();
+    void writeLargestWire(drumcore::CoreType type);
+    void writeDcResistance(drumcore::CoreType type);
+    void writeCopperWeight(drumcore::CoreType type);
+
     drumcore::CoreType coreType() const;
-    // Loads a figure from the program's folder into fig; a missing or unreadable file
-    // leaves fig empty.
+    // Loads a figure from the program's folder; a missing or unreadable file leaves the
+    // figure empty.
     void showFigure(const char* name);
     void centreOnScreen();
 
     ui::Layout layout_;
-    std::array<ui::Field*, drumcore::kText1Slots> text1_{};
-    QComboBox* coreType_ = nullptr;
-    QRadioButton* option1_ = nullptr;
-    QRadioButton* option2_ = nullptr;
-    QLabel* lengthLabel_ = nullptr;  // Label3(6), over field 4
-    QLabel* fig_ = nullptr;
-    QLabel* label1_ = nullptr;
-    web::WebPanel* webBrowser1_ = nullptr;
+    drumcore::CoreControls core_;
+    drumcore::InductorControls inductor_;
+    drumcore::ResultControls results_;
+    QPushButton* turnsButton_ = nullptr;
+    QPushButton* permeabilityButton_ = nullptr;
+    std::array<ui::Field*, drumcore::kText1Slots> fieldGroup_{};
+    QLabel* siteLink_ = nullptr;
+    web::WebPanel* webPanel_ = nullptr;
 };

@@ -28,7 +28,7 @@
 
 #include "fuzz/formula_mirror.h"
 #include "fuzz/reference.h"
-#include "numeric/module1.h"
+#include "numeric/formulas.h"
 #include "numeric/numtext.h"
 
 namespace {
@@ -276,40 +276,40 @@ void CheckFormulas(const std::array<std::optional<double>, 6>& v, int interfaceC
 
     if (sa) {
         const float s = *sa;
-        CheckFormula("WireArea", [&] { return Module1::WireArea(s); }, mirror::WireArea(s), 3);
-        CheckFormula("AwgToDiameter", [&] { return Module1::AwgToDiameter(s); }, mirror::AwgToDiameter(s));
-        CheckFormula("DiameterToAwg", [&] { return Module1::DiameterToAwg(s); }, mirror::DiameterToAwg(s));
+        CheckFormula("WireArea", [&] { return formulas::WireArea(s); }, mirror::WireArea(s), 3);
+        CheckFormula("AwgToDiameter", [&] { return formulas::AwgToDiameter(s); }, mirror::AwgToDiameter(s));
+        CheckFormula("DiameterToAwg", [&] { return formulas::DiameterToAwg(s); }, mirror::DiameterToAwg(s));
     }
     if (sa && sb) {
         const float s = *sa, t = *sb;
-        CheckFormula("WireDiameterForCurrent", [&] { return Module1::WireDiameterForCurrent(s, t); },
+        CheckFormula("WireDiameterForCurrent", [&] { return formulas::WireDiameterForCurrent(s, t); },
                      mirror::WireDiameterForCurrent(s, t), 2);
     }
     if (have(2)) {
-        CheckFormula("StrandCount", [&] { return Module1::StrandCount(a, b); }, mirror::StrandCount(a, b), 0);
-        CheckFormula("StrandDiameter", [&] { return Module1::StrandDiameter(a, b); }, mirror::StrandDiameter(a, b), 2);
-        CheckFormula("FoilDimension", [&] { return Module1::FoilDimension(a, b); }, mirror::FoilDimension(a, b), 3);
-        CheckFormula("CurrentDensity", [&] { return Module1::CurrentDensity(a, b); }, mirror::CurrentDensity(a, b), 2);
-        CheckFormula("AcResistanceFactor", [&] { return Module1::AcResistanceFactor(a, b); },
+        CheckFormula("StrandCount", [&] { return formulas::StrandCount(a, b); }, mirror::StrandCount(a, b), 0);
+        CheckFormula("StrandDiameter", [&] { return formulas::StrandDiameter(a, b); }, mirror::StrandDiameter(a, b), 2);
+        CheckFormula("FoilDimension", [&] { return formulas::FoilDimension(a, b); }, mirror::FoilDimension(a, b), 3);
+        CheckFormula("CurrentDensity", [&] { return formulas::CurrentDensity(a, b); }, mirror::CurrentDensity(a, b), 2);
+        CheckFormula("AcResistanceFactor", [&] { return formulas::AcResistanceFactor(a, b); },
                      mirror::AcResistanceFactor(a, b), 3);
     }
     if (have(3)) {
-        CheckFormula("ConductorWeight", [&] { return Module1::ConductorWeight(a, b, c); },
+        CheckFormula("ConductorWeight", [&] { return formulas::ConductorWeight(a, b, c); },
                      mirror::ConductorWeight(a, b, c), 3);
-        CheckFormula("ConductorResistance", [&] { return Module1::ConductorResistance(a, b, c); },
+        CheckFormula("ConductorResistance", [&] { return formulas::ConductorResistance(a, b, c); },
                      mirror::ConductorResistance(a, b, c), 6);
-        CheckFormula("EffectivePermeability", [&] { return Module1::EffectivePermeability(a, b, c); },
+        CheckFormula("EffectivePermeability", [&] { return formulas::EffectivePermeability(a, b, c); },
                      mirror::EffectivePermeability(a, b, c));
-        CheckFormula("GapLength", [&] { return Module1::GapLength(a, b, c); }, mirror::GapLength(a, b, c), 3);
+        CheckFormula("GapLength", [&] { return formulas::GapLength(a, b, c); }, mirror::GapLength(a, b, c), 3);
     }
     if (have(4)) {
-        CheckFormula("WireResistance", [&] { return Module1::WireResistance(a, b, c, d); },
+        CheckFormula("WireResistance", [&] { return formulas::WireResistance(a, b, c, d); },
                      mirror::WireResistance(a, b, c, d), 6);
-        CheckFormula("WireWeight", [&] { return Module1::WireWeight(a, b, c, d); }, mirror::WireWeight(a, b, c, d), 6);
+        CheckFormula("WireWeight", [&] { return formulas::WireWeight(a, b, c, d); }, mirror::WireWeight(a, b, c, d), 6);
     }
     if (have(5)) {
         CheckFormula("LeakageInductance",
-                     [&] { return FormulaResult::OfNumber(Module1::LeakageInductance(a, b, interfaceCount, c, d, e)); },
+                     [&] { return FormulaResult::OfNumber(formulas::LeakageInductance(a, b, interfaceCount, c, d, e)); },
                      mirror::LeakageInductance(a, b, interfaceCount, c, d, e));
     }
 }

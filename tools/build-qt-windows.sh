@@ -7,20 +7,19 @@
 #   tools/build-qt-windows.sh          builds it unless it is already there; prints its folder
 #   tools/build-qt-windows.sh --path   only prints the folder it is (or would be) in
 #
-# The result lives outside the clone, in $MAGCALC_CACHE (default /var/cache/magcalc when run
-# as root, else ${XDG_CACHE_HOME:-~/.cache}/magcalc), in qt-<version>-mingw64/. It is built
-# in a work folder beside it and installed into a temporary folder that is renamed only when
-# complete: an interrupted build never counts as done and the next run starts it again.
+# The result lives outside the clone, in the tools' cache folder (tools/cache-root.sh), in
+# qt-<version>-mingw64/. It is built in a work folder beside it and installed into a
+# temporary folder that is renamed only when complete: an interrupted build never counts as
+# done and the next run starts it again.
 # The source is fetched through apt-get with a private source list that names the mirrors
 # and suites of the system's own apt sources as deb-src entries; the system's apt
 # configuration is not changed. Parallel jobs: $JOBS (default: every core).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-if [ -z "${MAGCALC_CACHE:-}" ]; then
-  if [ "$(id -u)" = 0 ]; then MAGCALC_CACHE=/var/cache/magcalc
-  else MAGCALC_CACHE=${XDG_CACHE_HOME:-$HOME/.cache}/magcalc; fi
-fi
+source "$repo/tools/cache-root.sh"
+source "$repo/tools/apt-sources.sh"
+MAGCALC_CACHE=$(magcalc_cache_root)
 
 debian_version=$(dpkg-query -W -f='${Version}' qt6-base-dev)   # e.g. 6.4.2+dfsg-10
 qt_version=${debian_version#*:}
@@ -49,33 +48,9 @@ echo "build-qt-windows: building Qt $qt_version for Windows into $final" >&2
 
 # --- The source: deb-src entries for the suites the system's apt sources name -------------
 list=$work/apt/sources.list
-{
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    sed -n 's/^[[:space:]]*deb[[:space:]]\+/deb-src /p' "$f"
-  done
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    # deb822 stanzas: one deb-src line per URI and suite of every enabled "deb" stanza.
-    awk '
-      function flush(   i, j, nu, ns, u, s, opt) {
-        if (types ~ /(^| )deb( |$)/ && tolower(enabled) != "no") {
-          opt = signed != "" ? "[signed-by=" signed "] " : ""
-          nu = split(uris, u, " "); ns = split(suites, s, " ")
-          for (i = 1; i <= nu; i++) for (j = 1; j <= ns; j++)
-            print "deb-src " opt u[i] " " s[j] " " comps
-        }
-        types = uris = suites = comps = signed = enabled = ""
-      }
-      /^[[:space:]]*#/ { next }
-      /^[[:space:]]*$/ { flush(); next }
-      { key = tolower($1); sub(/:$/, "", key); $1 = ""; sub(/^ +/, "")
-        if (key == "types") types = $0; else if (key == "uris") uris = $0
-        else if (key == "suites") suites = $0; else if (key == "components") comps = $0
-        else if (key == "signed-by") signed = $0; else if (key == "enabled") enabled = $0 }
-      END { flush() }' "$f"
-  done
-} >"$list"
+apt_deb_entries | while IFS=$'\t' read -r options uri suite components; do
+  echo "deb-src ${options:+[$options] }$uri $suite $components"
+done >"$list"
 if [ ! -s "$list" ]; then
   echo "build-qt-windows: no deb entries in the system's apt sources" >&2; exit 1
 fi

@@ -52,6 +52,7 @@ fi
 jobs=${JOBS:-$(nproc)}
 
 source "$here/cache-root.sh"
+source "$here/apt-sources.sh"
 cache=$(magcalc_cache_root)
 root=$cache/debian13-root
 suite=trixie
@@ -62,33 +63,7 @@ say() { printf 'test-debian13 [%4ds]: %s\n' $(( $(date +%s) - started )) "$*"; }
 # The Debian mirror of this system's apt sources: the one that serves the system's own
 # release, else the first that serves a plain suite (no -updates, -security).
 mirror_candidates() {
-  local f
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] || continue
-    sed -e 's/#.*//' -e 's/\[[^]]*\]//' "$f" | awk '$1 == "deb" && NF >= 3 { print $2, $3 }'
-  done
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    awk '
-      function flush(   n, m, i, j, u, s) {
-        if (types ~ /(^| )deb( |$)/ && enabled != "no") {
-          n = split(uris, u, " "); m = split(suites, s, " ")
-          for (i = 1; i <= n; i++) for (j = 1; j <= m; j++) print u[i], s[j]
-        }
-        types = uris = suites = enabled = ""
-      }
-      /^[ \t]*#/ { next }
-      /^[ \t]*$/ { flush(); next }
-      /^[^ \t]/ {
-        key = tolower($1); sub(/:$/, "", key)
-        val = $0; sub(/^[^:]*:[ \t]*/, "", val)
-        if (key == "types") types = val
-        else if (key == "uris") uris = val
-        else if (key == "suites") suites = val
-        else if (key == "enabled") enabled = tolower(val)
-      }
-      END { flush() }' "$f"
-  done
+  apt_deb_entries | awk -F '\t' '{ print $2, $3 }'
 }
 debian_mirror() {
   if [ -n "${MAGCALC_DEBIAN_MIRROR:-}" ]; then

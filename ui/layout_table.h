@@ -31,7 +31,8 @@ enum class Kind {
     Circle,
     Rect,
     RoundRect,
-    Panel,    // a plain QWidget placeholder (filled in by its window)
+    Panel,    // the window's web panel: a plain QWidget holding its place until web::fillPanelRow
+              // puts the panel there
 };
 
 struct Row {
@@ -57,6 +58,14 @@ private:
 
 // Creates the rows' widgets inside window, in row order (containers before their controls).
 Layout buildLayout(QWidget* window, std::initializer_list<Row> rows);
+
+// Points a window's member at the control its row names: next to each table, the one place
+// where the C++ names meet the controls' object names.
+template <class T> void bind(T*& member, const Layout& layout, const char* name)
+{
+    member = layout.get<T>(QString::fromUtf8(name));
+    Q_ASSERT_X(member, "ui::bind", name);
+}
 
 // Tab order as a list of object names, each found in the layout.
 void setTabOrder(const Layout& layout, std::initializer_list<const char*> names);

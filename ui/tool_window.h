@@ -65,7 +65,8 @@ void activateFromCurrentInput(QWidget* window);
 
 // A window that exists at most once. show() creates it and runs its load() the first time
 // (and again after it was closed, which destroys it), shows it modeless without an owner,
-// and brings it to the front, un-minimised.
+// and brings it to the front, un-minimised. What show() is given goes to the window's
+// constructor when it makes one: state of the program that outlives the window.
 template <class W>
 class SingleWindow {
 public:
@@ -74,14 +75,15 @@ public:
     SingleWindow& operator=(const SingleWindow&) = delete;
     ~SingleWindow() { delete window_.data(); }
 
-    W* show()
+    template <class... Args>
+    W* show(Args&... args)
     {
         // A window closed a moment ago, its deletion still queued, is not shown again: it is
         // destroyed first and made afresh with its defaults.
         if (window_ && !window_->isVisible())
             QCoreApplication::sendPostedEvents(window_.data(), QEvent::DeferredDelete);
         if (!window_) {
-            window_ = new W();
+            window_ = new W(args...);
             window_->setAttribute(Qt::WA_DeleteOnClose);
             window_->load();
         }

@@ -3,7 +3,6 @@
 // A freshly created, loaded and shown main window, and the ways a user works it.
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QUrl>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -18,6 +17,7 @@
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/support/opened_addresses.h"
 
 // One user entry: a field's whole text typed over key by key, or pasted over in one go.
 struct Entry {
@@ -26,25 +26,7 @@ struct Entry {
     bool pasted = false;
 };
 
-// Takes the addresses that the program hands to the desktop, instead of a browser.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-public:
-    OpenedAddresses()
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
-    }
-    ~OpenedAddresses() override
-    {
-        for (const char* scheme : {"http", "https"})
-            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
-    }
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
+using testing_support::OpenedAddresses;
 
 class MainWindowTest : public ::testing::Test {
 protected:

@@ -79,4 +79,10 @@ void ConductorWindowTest::clickOption(const char* name)
     click(option);
 }
 
+void ConductorWindowTest::convertToLitz(const char* strand)
+{
+    clickOption("Option1");
+    type("TxtLitzD", QString::fromLatin1(strand));
+}
+
 }  // namespace conductor_test

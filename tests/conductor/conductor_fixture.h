@@ -32,6 +32,9 @@ protected:
     // Types into the material combo key by key (Chinese as input-method commits).
     void typeMaterial(const QString& typed, bool replace = true);
     void clickOption(const char* name);
+    // Shows the litz frame and types the strand diameter. The wire is not computed again, so
+    // the bundle's resistance and weight show the material the window already computes in.
+    void convertToLitz(const char* strand);
 
     ConductorWindow* window = nullptr;
 };

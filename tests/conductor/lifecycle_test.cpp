@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 
-#include "numeric/module1.h"
+#include "conductor/wire_materials.h"
 #include "tests/conductor/conductor_fixture.h"
 #include "ui/tool_window.h"
 
@@ -15,10 +18,29 @@ namespace {
 
 using namespace testing_support;
 
-TEST(ConductorLifecycle, MaterialOutlivesTheWindowAndEveryLoadSelectsCopper)
+// The litz frame of a window whose wire is 1 mm, typed but not computed again: a bundle of a
+// hundred 0.1 mm strands, 1 m long, has the wire's section, so its resistance and weight show
+// the material the window computes in.
+void convertTypedWireToLitz(QWidget* form3)
 {
+    retype(find<QLineEdit>(form3, "TxtWireD"), "1");
+    click(find<QRadioButton>(form3, "Option1"));
+    retype(find<QLineEdit>(form3, "TxtLitzD"), "0.1");
+}
+
+// Types over the material combo's text key by key.
+void typeOverMaterial(QComboBox* combo, const QString& text)
+{
+    focus(combo);
+    combo->lineEdit()->selectAll();
+    typeText(combo, text);
+}
+
+TEST(ConductorLifecycle, EveryLoadSelectsCopperWhateverMaterialTheProgramKept)
+{
+    conductor::CurrentMaterial kept;
     ui::SingleWindow<ConductorWindow> single;
-    ConductorWindow* first = single.show();
+    ConductorWindow* first = single.show(kept);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(first));
     auto* combo = find<QComboBox>(first, "CmbWire");
     chooseComboItem(combo, 1);
@@ -27,30 +49,30 @@ TEST(ConductorLifecycle, MaterialOutlivesTheWindowAndEveryLoadSelectsCopper)
     pressEnter(diameter);
     EXPECT_EQ(find<QLineEdit>(first, "TxtWireOM")->text(), "0.036943");
     // A text that names no material keeps aluminium.
-    focus(combo);
-    combo->lineEdit()->selectAll();
-    typeText(combo, "x");
-    EXPECT_EQ(Module1::MaterialResistivity, 0.029);
+    typeOverMaterial(combo, "x");
+    convertTypedWireToLitz(first);
+    EXPECT_EQ(find<QLineEdit>(first, "TxtLitzDCR")->text(), "0.036943");
+    EXPECT_EQ(find<QLineEdit>(first, "TxtLitzWeig")->text(), "2.119500");
 
     QPointer<ConductorWindow> closed = first;
     first->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closed.isNull());
     EXPECT_EQ(single.get(), nullptr);
-    EXPECT_EQ(Module1::MaterialResistivity, 0.029);
-    EXPECT_EQ(Module1::MaterialDensity, 2.7);
 
-    ConductorWindow* second = single.show();
+    ConductorWindow* second = single.show(kept);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(second));
     EXPECT_EQ(find<QComboBox>(second, "CmbWire")->currentText(), QString::fromUtf8("铜线"));
-    EXPECT_EQ(Module1::MaterialResistivity, 0.0175);
-    EXPECT_EQ(Module1::MaterialDensity, 8.95);
     EXPECT_EQ(find<QLineEdit>(second, "TxtWireD")->text(), "");
     EXPECT_EQ(find<QLineEdit>(second, "TxtWireS")->text(), "0.000");
     EXPECT_EQ(find<QLineEdit>(second, "TxtWireOM")->text(), "");
     EXPECT_EQ(QApplication::focusWidget(), find<QLineEdit>(second, "TxtHftMax"));
     // A second show brings the same window to the front.
-    EXPECT_EQ(single.show(), second);
+    EXPECT_EQ(single.show(kept), second);
+    // The reopened window computes in copper, not in the aluminium of the closed one.
+    convertTypedWireToLitz(second);
+    EXPECT_EQ(find<QLineEdit>(second, "TxtLitzDCR")->text(), "0.022293");
+    EXPECT_EQ(find<QLineEdit>(second, "TxtLitzWeig")->text(), "7.025750");
 }
 
 TEST(ConductorLifecycle, DestroyedWhileShownWithATypedMaterialRunsNoHandler)
@@ -58,20 +80,20 @@ TEST(ConductorLifecycle, DestroyedWhileShownWithATypedMaterialRunsNoHandler)
     // As at the end of the program, when the main window goes and takes this window with it:
     // the combo's text names copper while its list still points at aluminium, and its losing
     // the focus as the window is torn down reports a choice that must not reach the window.
+    // A handler run then would leave aluminium in the material its owner keeps.
+    conductor::CurrentMaterial kept;
     {
         ui::SingleWindow<ConductorWindow> single;
-        ConductorWindow* window = single.show();
+        ConductorWindow* window = single.show(kept);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
         auto* combo = find<QComboBox>(window, "CmbWire");
         chooseComboItem(combo, 1);
-        focus(combo);
-        combo->lineEdit()->selectAll();
-        typeText(combo, QString::fromUtf8("铜线"));
+        typeOverMaterial(combo, QString::fromUtf8("铜线"));
         EXPECT_EQ(combo->currentIndex(), 1);
         EXPECT_EQ(QApplication::focusWidget(), combo);
     }
-    EXPECT_EQ(Module1::MaterialResistivity, 0.0175);
-    EXPECT_EQ(Module1::MaterialDensity, 8.95);
+    EXPECT_EQ(kept.resistivity, 0.0175);
+    EXPECT_EQ(kept.density, 8.95);
 }
 
 class Hostile : public ConductorWindowTest, public ::testing::WithParamInterface<const char*> {

@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "app/main_window.h"
-#include "numeric/module1.h"
 #include "tests/support/gui_helpers.h"
 
 namespace {
@@ -47,8 +46,9 @@ protected:
         click(choice);
         QWidget* form3 = topLevel("Form3");
         EXPECT_NE(form3, nullptr);
-        if (form3)
+        if (form3) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(form3));
+        }
         return form3;
     }
     static void enter(QWidget* form3, const char* name, const char* typed)
@@ -97,7 +97,6 @@ TEST_F(ConductorFromSelector, ReopenedAfterACloseWithDefaultTextsAndCopper)
     form3->close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(topLevel("Form3"), nullptr);
-    EXPECT_EQ(Module1::MaterialResistivity, 0.029);
 
     // The selector's option is still the chosen one: choose another calculator, then again.
     click(find<QRadioButton>(main.get(), "Option2(0)"));
@@ -106,7 +105,12 @@ TEST_F(ConductorFromSelector, ReopenedAfterACloseWithDefaultTextsAndCopper)
     EXPECT_EQ(text(form3, "TxtWireD"), "");
     EXPECT_EQ(text(form3, "TxtWireS"), "0.000");
     EXPECT_EQ(find<QComboBox>(form3, "CmbWire")->currentText(), QString::fromUtf8("铜线"));
-    EXPECT_EQ(Module1::MaterialResistivity, 0.0175);
+    // The litz bundle of the wire as typed, before any new computation of the wire, is copper.
+    retype(find<QLineEdit>(form3, "TxtWireD"), "1");
+    click(find<QRadioButton>(form3, "Option1"));
+    retype(find<QLineEdit>(form3, "TxtLitzD"), "0.1");
+    EXPECT_EQ(text(form3, "TxtLitzDCR"), "0.022293");
+    EXPECT_EQ(text(form3, "TxtLitzWeig"), "7.025750");
     enter(form3, "TxtWireD", "1");
     EXPECT_EQ(text(form3, "TxtWireOM"), "0.022293");
 }

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "numeric/module1.h"
 #include "tests/conductor/conductor_fixture.h"
 
 namespace conductor_test {
@@ -26,15 +25,17 @@ TEST_F(Wire, LoadShowsAWireOfDiameterZeroInCopper)
     EXPECT_EQ(text("TxtAwg"), "");
     EXPECT_EQ(text("TxtRac"), "");
     EXPECT_EQ(text("TxtR"), "");
-    EXPECT_EQ(Module1::MaterialResistivity, 0.0175);
-    EXPECT_EQ(Module1::MaterialDensity, 8.95);
+    // The load's computation chose copper: a bundle of the wire's section is copper.
+    type("TxtWireD", "1");
+    convertToLitz("0.1");
+    EXPECT_EQ(text("TxtLitzDCR"), "0.022293");
+    EXPECT_EQ(text("TxtLitzWeig"), "7.025750");
 }
 
 struct MaterialCase {
     int row;
     const char* ohmPerMetre;
     const char* weight;
-    double resistivity, density;
 };
 
 class WireMaterial : public ConductorWindowTest,
@@ -51,15 +52,17 @@ TEST_P(WireMaterial, OneMillimetreOneMetre)
     EXPECT_EQ(text("TxtWireWeig"), m.weight);
     EXPECT_EQ(text("TxtWireDCR"), m.ohmPerMetre);
     EXPECT_EQ(text("TxtAwg"), "18# ");
-    EXPECT_EQ(Module1::MaterialResistivity, m.resistivity);
-    EXPECT_EQ(Module1::MaterialDensity, m.density);
+    // The litz bundle of the same section is computed in the same material.
+    convertToLitz("0.1");
+    EXPECT_EQ(text("TxtLitzDCR"), m.ohmPerMetre);
+    EXPECT_EQ(text("TxtLitzWeig"), m.weight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Materials, WireMaterial, ::testing::Values(
-    MaterialCase{0, "0.022293", "7.025750", 0.0175, 8.95},
-    MaterialCase{1, "0.036943", "2.119500", 0.029, 2.7},
-    MaterialCase{2, "0.034943", "2.606200", 0.02743, 3.32},
-    MaterialCase{3, "0.034089", "2.849550", 0.02676, 3.63}));
+    MaterialCase{0, "0.022293", "7.025750"},
+    MaterialCase{1, "0.036943", "2.119500"},
+    MaterialCase{2, "0.034943", "2.606200"},
+    MaterialCase{3, "0.034089", "2.849550"}));
 
 TEST_F(Wire, ChoosingAMaterialRecomputesAtOnce)
 {
@@ -108,11 +111,9 @@ TEST_F(Wire, TypedComboTextRunsWire1AtEveryKeystroke)
     EXPECT_EQ(combo->currentText(), U("铜"));  // not completed to a list entry
     // '铜' names no material: aluminium stays, with the new diameter.
     EXPECT_EQ(text("TxtWireOM"), "0.147771");
-    EXPECT_EQ(Module1::MaterialResistivity, 0.029);
     typeMaterial(U("线"), false);
     EXPECT_EQ(combo->currentText(), U("铜线"));
     EXPECT_EQ(text("TxtWireOM"), "0.089172");
-    EXPECT_EQ(Module1::MaterialResistivity, 0.0175);
     EXPECT_EQ(combo->count(), 4);
 }
 
@@ -127,12 +128,14 @@ TEST_F(Wire, UnknownComboTextKeepsTheMaterialAndJoinsNoList)
     EXPECT_EQ(combo->currentText(), U("铜包铝线 10a 10h"));
     EXPECT_EQ(combo->count(), 4);
     EXPECT_EQ(text("TxtWireOM"), "0.034089");
-    EXPECT_EQ(Module1::MaterialResistivity, 0.02676);
-    EXPECT_EQ(Module1::MaterialDensity, 3.63);
     typeMaterial("abc");
     pressEnter(combo);
     EXPECT_EQ(combo->count(), 4);
     EXPECT_EQ(text("TxtWireWeig"), "2.849550");
+    // The litz bundle is still computed in the last material named, 15A/15H.
+    convertToLitz("0.1");
+    EXPECT_EQ(text("TxtLitzDCR"), "0.034089");
+    EXPECT_EQ(text("TxtLitzWeig"), "2.849550");
 }
 
 TEST_F(Wire, ComboTypedExactlyAsAMaterialSwitchesToIt)

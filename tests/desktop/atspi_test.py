@@ -23,13 +23,12 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+import desktop  # noqa: E402
 from atspi_tree import PANEL_NAME, children, pump  # noqa: E402
+from desktop import CONDUCTOR, DRUM_CORE, MAIN  # noqa: E402
 from session import wait_for  # noqa: E402
 
-PROGRAM = os.environ["MAGCALC_PROGRAM"]
 TIMEOUT = 60.0  # generous: a loaded two-core machine starts Qt and its bridge slowly
-
-MAIN, DRUM_CORE, CONDUCTOR = "变压器漏感估算", "工字电感", "高频导线趋肤效应"
 
 # The names of every field and combo box of a window (the combo boxes' edit parts included).
 FIELD_NAMES = {
@@ -74,16 +73,6 @@ TAB_WALKS = {
 
 FIELD_ROLES = {"text", "entry", "password text", "spin button"}
 DRAWING_ROLES = {"image", "separator", "frame", "filler", "unknown"}
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    return condition
-
 
 def is_panel(obj):
     # The web panel, with its page or its link inside, is a container named as such.
@@ -131,50 +120,6 @@ def find(root, role, name):
     return None
 
 
-def check_names(win, caption):
-    fields = [o for o in walk(win) if o.get_role_name() in FIELD_ROLES]
-    names = sorted(o.get_name() for o in fields)
-    check(all(names), f"{caption}: a field without a name")
-    expected = sorted(FIELD_NAMES[caption])
-    check(names == expected, f"{caption}: field names {names} instead of {expected}")
-    if caption in COMBOS:
-        name, value = COMBOS[caption]
-        combos = [o for o in walk(win) if o.get_role_name() == "combo box"]
-        check(len(combos) == 1, f"{caption}: {len(combos)} combo boxes")
-        for combo in combos:
-            check(combo.get_name() == name,
-                  f"{caption}: the combo box is named {combo.get_name()!r}, not {name!r}")
-            edits = [o for o in children(combo) if o.get_role_name() in FIELD_ROLES]
-            check([e.get_name() for e in edits] == [name],
-                  f"{caption}: the combo box's edit part is named {[e.get_name() for e in edits]}")
-            texts = [Atspi.Text.get_text(e, 0, -1) for e in edits]
-            check(texts == [value], f"{caption}: the combo box's text {texts}, not {value!r}")
-
-
-def check_drawings(win, caption):
-    # A frame's caption belongs to the frame alone: nothing inside it that has no caption of
-    # its own (a drawing, a line, a picture) is named after it. Lines say nothing at all.
-    for frame in walk(win):
-        if frame.get_role_name() != "panel" or not frame.get_name():
-            continue
-        for obj in walk(frame):
-            role, name = obj.get_role_name(), obj.get_name()
-            if role in DRAWING_ROLES:
-                check(name != frame.get_name(),
-                      f"{caption}: a {role} inside '{frame.get_name()}' is named after it")
-            if role in ("separator", "filler"):
-                check(name == "", f"{caption}: a line or drawing named {name!r}")
-
-
-def choose(win, caption):
-    option = find(win, "radio button", caption)
-    if not check(option is not None, f"no selector option {caption}"):
-        return
-    if not check(Atspi.Action.get_n_actions(option) > 0, f"the option {caption} has no action"):
-        return
-    Atspi.Action.do_action(option, 0)
-
-
 class FocusEvents:
     def __init__(self):
         self.seen = []
@@ -213,62 +158,86 @@ def activate(env, caption):
     xdotool(env, "windowactivate", "--sync", found[-1])
 
 
-def check_tab_walk(env, focus, caption):
-    activate(env, caption)
-    pump(0.5)
-    focus.seen = []
-    previous = TAB_STARTS[caption]
-    for expected in TAB_WALKS[caption]:
-        xdotool(env, "key", "Tab")
-        events = focus.until(expected)
-        # Late events of the control left behind (or of the window's activation) may still
-        # arrive; any other one is a stop the walk should not have made, or one without a name.
-        landed = [e for e in events if e[1] not in (previous, caption)]
-        if not check(landed and landed[-1][1] == expected,
-                     f"{caption}: Tab towards {expected!r} gave the focus events {events}"):
+class ScreenReader(desktop.DesktopTest):
+    def check_names(self, win, caption):
+        fields = [o for o in walk(win) if o.get_role_name() in FIELD_ROLES]
+        names = sorted(o.get_name() for o in fields)
+        self.assertTrue(all(names), "a field without a name")
+        self.assertEqual(names, sorted(FIELD_NAMES[caption]), "field names")
+        if caption not in COMBOS:
             return
-        check(all(n == expected for _, n in landed),
-              f"{caption}: Tab towards {expected!r} passed through {landed}")
-        previous = expected
+        name, value = COMBOS[caption]
+        combos = [o for o in walk(win) if o.get_role_name() == "combo box"]
+        self.assertEqual(len(combos), 1, "combo boxes")
+        for combo in combos:
+            self.assertEqual(combo.get_name(), name, "the combo box's name")
+            edits = [o for o in children(combo) if o.get_role_name() in FIELD_ROLES]
+            self.assertEqual([e.get_name() for e in edits], [name],
+                             "the name of the combo box's edit part")
+            texts = [Atspi.Text.get_text(e, 0, -1) for e in edits]
+            self.assertEqual(texts, [value], "the combo box's text")
 
-
-def main():
-    env = dict(os.environ)
-    program = subprocess.Popen([PROGRAM], env=env, start_new_session=True,
-                               stdin=subprocess.DEVNULL)
-    try:
-        app = wait_for(lambda: application(program.pid), timeout=TIMEOUT,
-                       what="the program on the accessibility bus")
-        focus = FocusEvents()
-        main_window = wait_window(app, MAIN)
-        check_names(main_window, MAIN)
-        check_drawings(main_window, MAIN)
-        check_tab_walk(env, focus, MAIN)
-
-        # The selector through AT-SPI's action: the option is checked without a click.
-        for option, caption in ((DRUM_CORE, DRUM_CORE), ("趋肤效应", CONDUCTOR)):
-            choose(main_window, option)
-            try:
-                win = wait_window(app, caption)
-            except TimeoutError as e:
-                check(False, f"choosing {option} through AT-SPI: {e}")
+    def check_drawings(self, win):
+        # A frame's caption belongs to the frame alone: nothing inside it that has no caption
+        # of its own (a drawing, a line, a picture) is named after it. Lines say nothing.
+        for frame in walk(win):
+            if frame.get_role_name() != "panel" or not frame.get_name():
                 continue
-            check_names(win, caption)
-            check_drawings(win, caption)
-            check_tab_walk(env, focus, caption)
-    finally:
-        program.terminate()
-        try:
-            program.wait(10)
-        except subprocess.TimeoutExpired:
-            program.kill()
-            program.wait()
-    if failures:
-        print(f"{len(failures)} failure(s)")
-        return 1
-    print("atspi: every check passed")
-    return 0
+            with self.subTest(frame=frame.get_name()):
+                for obj in walk(frame):
+                    role, name = obj.get_role_name(), obj.get_name()
+                    if role in DRAWING_ROLES:
+                        self.assertNotEqual(name, frame.get_name(),
+                                            f"a {role} is named after its frame")
+                    if role in ("separator", "filler"):
+                        self.assertEqual(name, "", f"a line or drawing ({role}) with a name")
+
+    def check_tab_walk(self, env, focus, caption):
+        activate(env, caption)
+        pump(0.5)
+        focus.seen = []
+        previous = TAB_STARTS[caption]
+        for expected in TAB_WALKS[caption]:
+            xdotool(env, "key", "Tab")
+            events = focus.until(expected)
+            # Late events of the control left behind (or of the window's activation) may still
+            # arrive; any other one is a stop the walk should not have made, or one without a
+            # name.
+            landed = [e for e in events if e[1] not in (previous, caption)]
+            self.assertTrue(landed and landed[-1][1] == expected,
+                            f"Tab towards {expected!r} gave the focus events {events}")
+            self.assertTrue(all(n == expected for _, n in landed),
+                            f"Tab towards {expected!r} passed through {landed}")
+            previous = expected
+
+    def check_window(self, env, focus, win, caption):
+        with self.subTest(window=caption, check="names"):
+            self.check_names(win, caption)
+        with self.subTest(window=caption, check="drawings"):
+            self.check_drawings(win)
+        with self.subTest(window=caption, check="Tab walk"):
+            self.check_tab_walk(env, focus, caption)
+
+    def test_what_a_screen_reader_receives(self):
+        env = dict(os.environ)
+        with desktop.running(env) as program:
+            app = wait_for(lambda: application(program.pid), timeout=TIMEOUT,
+                           what="the program on the accessibility bus")
+            focus = FocusEvents()
+            main_window = wait_window(app, MAIN)
+            self.check_window(env, focus, main_window, MAIN)
+
+            # The selector through AT-SPI's action: the option is checked without a click.
+            for form in ("Form2", "Form3"):
+                option, caption = desktop.SELECTOR_OPTIONS[form], desktop.TITLES[form]
+                with self.subTest(option=option):
+                    found = find(main_window, "radio button", option)
+                    self.assertIsNotNone(found, "no selector option")
+                    self.assertGreater(Atspi.Action.get_n_actions(found), 0, "no action")
+                    Atspi.Action.do_action(found, 0)
+                    win = wait_window(app, caption)
+                    self.check_window(env, focus, win, caption)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.main())

@@ -10,15 +10,12 @@ without Chinese in it is the site's address or the engine's error code.
 
 import os
 import re
-import subprocess
 import sys
 
-import session
-from atspi_tree import (HAN, application, name, panels, set_bus_status, top_levels,
-                             wait_for_page)
+import desktop
+from atspi_tree import HAN, application, panels, set_bus_status, top_levels, wait_for_page
 from session import wait_for
 
-PROGRAM = os.environ["MAGCALC_PROGRAM"]
 SITE_HOST = os.environ["MAGCALC_SITE_HOST"]
 LATIN_WORD = re.compile("[A-Za-z]{2,}")
 ERROR_CODE = re.compile("^ERR_[A-Z_]+$")
@@ -30,50 +27,36 @@ LOCALES = [
     {"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8", "LANGUAGE": "de"},
 ]
 
-failures = []
-
-
-def check(condition, message):
-    print(("ok:   " if condition else "FAIL: ") + message, flush=True)
-    if not condition:
-        failures.append(message)
-
 
 def page_in(locale):
     env = dict(os.environ)
     env.update(locale)
-    program = subprocess.Popen([PROGRAM], env=env, start_new_session=True,
-                               stdin=subprocess.DEVNULL)
-    try:
+    with desktop.running(env) as program:
         app = application(program.pid)
         main = wait_for(lambda: (top_levels(app) or [None])[0], what="the main window")
         panel = wait_for(lambda: panels(main), what="the main window's panel")[0]
         return wait_for_page(panel)
-    finally:
-        session.Session.stop(program)
 
 
-def main():
-    set_bus_status(os.environ, IsEnabled=True)
-    for locale in LOCALES:
-        what = locale["LANG"]
-        texts = page_in(locale)
-        headings = [t for r, t in texts if r == "heading" and t.strip()]
-        # The push-button role is named "push button" by Debian 12's libatspi, "button" by
-        # Debian 13's.
-        buttons = [t for r, t in texts if r in ("push button", "button") and t.strip()]
-        check(bool(headings) and all(HAN.search(t) for t in headings),
-              f"{what}: the page's heading is Chinese {headings}")
-        check(bool(buttons) and all(HAN.search(t) for t in buttons),
-              f"{what}: the page's buttons are Chinese {buttons}")
-        foreign = [t for r, t in texts if r != "document web" and LATIN_WORD.search(t)
-                   and not HAN.search(t) and SITE_HOST not in t and not ERROR_CODE.match(t.strip())]
-        check(not foreign, f"{what}: no text in another language {foreign}")
-    if failures:
-        print(f"{len(failures)} check(s) failed", file=sys.stderr)
-        return 1
-    return 0
+class PanelLocale(desktop.DesktopTest):
+    def test_the_page_is_chinese_in_every_locale(self):
+        set_bus_status(os.environ, IsEnabled=True)
+        for locale in LOCALES:
+            with self.subTest(locale=locale["LANG"]):
+                texts = page_in(locale)
+                headings = [t for r, t in texts if r == "heading" and t.strip()]
+                # The push-button role is named "push button" by Debian 12's libatspi,
+                # "button" by Debian 13's.
+                buttons = [t for r, t in texts if r in ("push button", "button") and t.strip()]
+                self.assertTrue(headings and all(HAN.search(t) for t in headings),
+                                f"the page's heading is not Chinese: {headings}")
+                self.assertTrue(buttons and all(HAN.search(t) for t in buttons),
+                                f"the page's buttons are not Chinese: {buttons}")
+                foreign = [t for r, t in texts if r != "document web" and LATIN_WORD.search(t)
+                           and not HAN.search(t) and SITE_HOST not in t
+                           and not ERROR_CODE.match(t.strip())]
+                self.assertEqual(foreign, [], "texts in another language")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.main())

@@ -15,7 +15,9 @@ import re
 import subprocess
 import sys
 
-WINDOWS = {"变压器漏感估算": "Form1", "工字电感": "Form2", "高频导线趋肤效应": "Form3"}
+import desktop
+
+WINDOWS = {title: form for form, title in desktop.TITLES.items()}
 
 # Objects are logged as interface@id (libwayland before 1.23) or interface#id.
 NEW_TOPLEVEL = re.compile(r"-> xdg_surface[@#]\d+\.get_toplevel\(new id xdg_toplevel[@#](\d+)\)")
@@ -24,13 +26,13 @@ GONE = re.compile(r"-> xdg_toplevel[@#](\d+)\.destroy\(\)")
 STEP = re.compile(r"^panel-test: (\w+) (\S+)")
 
 
-def main(argv):
-    if len(argv) != 1:
-        sys.exit(__doc__)
-    if os.environ.get("QT_QPA_PLATFORM") != "wayland" or not os.environ.get("WAYLAND_DISPLAY"):
-        sys.exit("panel_wayland: not inside a Wayland session")
+TEST_PROGRAM = None
+
+
+def run_the_window_test():
+    """The window test's exit code, its protocol log and its steps."""
     env = dict(os.environ, WAYLAND_DEBUG="client")
-    run = subprocess.run([argv[0]], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+    run = subprocess.run([TEST_PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                          text=True, errors="replace", timeout=600)
     log = run.stdout.splitlines()
 
@@ -55,30 +57,36 @@ def main(argv):
         elif m := STEP.match(line):
             steps.append((m.group(1), m.group(2)))
 
-    faults = []
-    if run.returncode != 0:
-        faults.append(f"the window test ended with code {run.returncode}")
-    for name in WINDOWS.values():
-        if made.get(name, 0) != 1:
-            faults.append(f"{name}: {made.get(name, 0)} toplevels made, not one")
-        if ("loaded", name) not in steps:
-            faults.append(f"{name}: its page never loaded")
-            continue
-        # From its page's arrival the window is watched for another 2 s and more; its
-        # toplevel ends only when the window is closed, after every page has arrived.
-        if ("ended", name) in steps and steps.index(("ended", name)) < steps.index(("loaded", "Form3")):
-            faults.append(f"{name}: its toplevel ended while the pages arrived")
-    if ("closed", "Form3") not in steps or ended.get("Form3", 0) != 1:
-        faults.append("Form3 did not close (its toplevel did not end once)")
     for line in log:
         if line.startswith("panel-test:") or "Failure" in line or "FAILED" in line:
             print(line)
-    if faults:
-        print("\n".join(faults))
-        return 1
-    print("panel_wayland: every window was one toplevel from its show to its close")
-    return 0
+    return run.returncode, made, ended, steps
+
+
+class PanelWayland(desktop.DesktopTest):
+    def test_every_window_is_one_toplevel_from_its_show_to_its_close(self):
+        code, made, ended, steps = run_the_window_test()
+        with self.subTest(check="exit code"):
+            self.assertEqual(code, 0, "the window test's exit code")
+        for name in WINDOWS.values():
+            with self.subTest(window=name):
+                self.assertEqual(made.get(name, 0), 1, "toplevels made")
+                self.assertIn(("loaded", name), steps, "its page never loaded")
+                # From its page's arrival the window is watched for another 2 s and more; its
+                # toplevel ends only when the window is closed, after every page has arrived.
+                if ("ended", name) in steps:
+                    self.assertGreater(steps.index(("ended", name)),
+                                       steps.index(("loaded", "Form3")),
+                                       "its toplevel ended while the pages arrived")
+        with self.subTest(window="Form3", check="closed"):
+            self.assertIn(("closed", "Form3"), steps, "Form3 did not close")
+            self.assertEqual(ended.get("Form3", 0), 1, "Form3's toplevel did not end once")
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    if os.environ.get("QT_QPA_PLATFORM") != "wayland" or not os.environ.get("WAYLAND_DISPLAY"):
+        sys.exit("panel_wayland: not inside a Wayland session")
+    TEST_PROGRAM = sys.argv[1]
+    sys.exit(desktop.main())

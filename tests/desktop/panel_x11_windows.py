@@ -12,10 +12,13 @@ after that. Every window's client X window must stay the same one from its first
 never unmapped, destroyed or replaced by another of the same title, and never moved. Closing
 the main window the way its close button does (WM_DELETE_WINDOW) ends the program with 0.
 
-    panel_x11_windows.py        (inside session.py --wm openbox|xfwm4; MAGCALC_PROGRAM)
+Where the selector's options and the panels are comes from the accessibility bus, read in a
+first, short run of the program with assistive technology on; the watched run has it off
+(the bus's status says so), as a user without a screen reader starts the program.
+
+    panel_x11_windows.py        (inside session.py --wm openbox|xfwm4 --atspi; MAGCALC_PROGRAM)
 """
 import os
-import signal
 import subprocess
 import sys
 import threading
@@ -25,17 +28,14 @@ from Xlib import X, display
 from Xlib.error import XError
 from Xlib.protocol import event as xevent
 
+import desktop
+from atspi_tree import (application, descendants, name, panels, role, set_bus_status,
+                        top_levels)
+from gi.repository import Atspi
 from session import wait_for
 
-TWIPS_PER_PIXEL = 15
-
-# Title, object name, the panel's rectangle in the client area (twips) and, for the windows
-# opened with the selector, the option's centre in the main window (twips).
-WINDOWS = [
-    ("变压器漏感估算", "Form1", (0, 6960, 4935, 2055), None),
-    ("工字电感", "Form2", (0, 6960, 4935, 2055), (1200 + 1095 // 2, 600 + 240 + 255 // 2)),
-    ("高频导线趋肤效应", "Form3", (0, 4800, 5655, 2055), (2640 + 1095 // 2, 600 + 240 + 255 // 2)),
-]
+# The windows in the order they are opened: the main window, then the two of the selector.
+FORMS = ["Form1", "Form2", "Form3"]
 PAGE_TIMEOUT = 90.0   # the engine's first start on a loaded two-core machine included
 AFTER_PAGE = 2.0
 
@@ -134,8 +134,8 @@ class Screen:
             return None
 
     def colours(self, wid, rect):
-        """Distinct colours in a rectangle of the client window (sampled)."""
-        x, y, width, height = (v // TWIPS_PER_PIXEL for v in rect)
+        """Distinct colours in a rectangle of the client window, pixels (sampled)."""
+        x, y, width, height = rect
         try:
             w = self.d.create_resource_object("window", wid)
             size = w.get_geometry()
@@ -161,16 +161,90 @@ class Screen:
 
 
 def xdotool(*args):
-    subprocess.run(["xdotool", *args], check=True, capture_output=True)
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+                          text=True).stdout
 
 
-def main():
-    program = os.environ["MAGCALC_PROGRAM"]
+def places_on_the_bus():
+    """Each window's panel rectangle in its client area and, for the windows the selector
+    opens, the option's centre in the main window's client area (pixels), as the
+    accessibility bus has them in a run of the program with assistive technology on."""
+    places = {}
+    set_bus_status(os.environ, IsEnabled=True)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    with desktop.running(env) as program:
+        app = application(program.pid)
+
+        def window(title):
+            return wait_for(lambda: next((w for w in top_levels(app) if name(w) == title),
+                                         None), what=f"{title} on the accessibility bus")
+
+        def relative(acc, win):
+            """acc's rectangle in win's client area, once the window has come to rest (a
+            window manager places a window after it is mapped)."""
+            def read():
+                r = acc.get_extents(Atspi.CoordType.SCREEN)
+                w = win.get_extents(Atspi.CoordType.SCREEN)
+                return (r.x - w.x, r.y - w.y, r.width, r.height)
+            last = [None]
+
+            def settled():
+                time.sleep(0.2)
+                now, last[0] = read(), read()
+                return now if now == last[0] else None
+            return wait_for(settled, what="a window at rest")
+
+        main = window(desktop.MAIN)
+        for form in FORMS:
+            title = desktop.TITLES[form]
+            option = None
+            if form != "Form1":
+                choice = next(a for a in descendants(main) if role(a) == "radio button"
+                              and name(a) == desktop.SELECTOR_OPTIONS[form])
+                x, y, width, height = relative(choice, main)
+                option = (x + width // 2, y + height // 2)
+                Atspi.Action.do_action(choice, 0)
+            win = window(title)
+            panel = wait_for(lambda: panels(win), what=f"{title}'s panel")[0]
+            places[form] = (relative(panel, win), option)
+    set_bus_status(os.environ, IsEnabled=False)
+    print(f"panel_x11_windows: places on the accessibility bus {places}", flush=True)
+    return places
+
+
+class PanelX11Windows(desktop.DesktopTest):
+    def test_every_window_keeps_its_one_client_window_and_its_place(self):
+        code, found, watch_until, moves, watcher = watch_the_windows()
+        with self.subTest(check="exit code"):
+            self.assertEqual(code, 0, "the program's exit code after its main window was closed")
+        for name in FORMS:
+            with self.subTest(window=name):
+                self.assertIn(name, found, "never mapped")
+                wid = found[name]
+                self.assertEqual(moves.get(name, []), [], "moved")
+                gone = [kind for t, kind in watcher.events(wid)
+                        if kind in ("unmap", "destroy") and t <= watch_until[name]]
+                self.assertEqual(gone, [], f"the client window {wid:#x} while watched")
+                # Another client window of the same title mapped while this one was watched:
+                # a replacement.
+                others = [f"{other:#x}" for other, t in watcher.mapped(desktop.TITLES[name])[1:]
+                          if t <= watch_until[name]]
+                self.assertEqual(others, [], "other client windows of its title mapped")
+
+
+def watch_the_windows():
+    """Runs the program through its three windows and closes it; returns its exit code, each
+    window's client window, the time until which each was watched, its moves, and the
+    watcher."""
+    screen = Screen()
+    places = places_on_the_bus()
+    # The watched run: no assistive technology.
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY")}
     watcher = Watcher()
     watcher.start()
-    screen = Screen()
-    proc = subprocess.Popen([program], stdin=subprocess.DEVNULL, start_new_session=True)
-    faults = []
+    proc = desktop.start(env)
+    moves = {}        # object name -> its moves
     found = {}        # object name -> client window id
     first_place = {}  # object name -> place at its first map
     watch_until = {}  # object name -> time until which it is watched
@@ -183,7 +257,7 @@ def main():
         for name, wid in found.items():
             place = screen.place(wid)
             if place is not None and place != first_place[name]:
-                faults.append(f"{name} moved from {first_place[name]} to {place}")
+                moves.setdefault(name, []).append(f"from {first_place[name]} to {place}")
                 first_place[name] = place
 
     def wait_watching(condition, timeout, what):
@@ -198,12 +272,14 @@ def main():
         return wait_for(step, timeout=timeout, interval=0.1, what=what)
 
     try:
-        for title, name, panel, option in WINDOWS:
+        for name in FORMS:
+            title = desktop.TITLES[name]
+            panel, option = places[name]
             if option is not None:
                 main_window = found["Form1"]
                 xdotool("windowactivate", "--sync", str(main_window))
                 xdotool("windowraise", str(main_window))
-                x, y = (v // TWIPS_PER_PIXEL for v in option)
+                x, y = option
                 xdotool("mousemove", "--window", str(main_window), str(x), str(y), "click", "1")
             wid = wait_watching(lambda: client_of(title), 60, f"{name} to be mapped")
             found[name] = wid
@@ -219,30 +295,12 @@ def main():
         try:
             code = proc.wait(30)
         except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
+            desktop.stop(proc, grace=0)
             code = proc.wait()
         watcher.stopping = True
 
-    if code != 0:
-        faults.append(f"the program ended with code {code} after its main window was closed")
-    for title, name, _, _ in WINDOWS:
-        wid = found.get(name)
-        if wid is None:
-            continue
-        for t, kind in watcher.events(wid):
-            if kind in ("unmap", "destroy") and t <= watch_until[name]:
-                faults.append(f"{name}'s client window {wid:#x}: {kind} while watched")
-        # Another client window of the same title mapped while this one was watched: a
-        # replacement.
-        for other, t in watcher.mapped(title)[1:]:
-            if t <= watch_until[name]:
-                faults.append(f"{name}: another client window {other:#x} of its title was mapped")
-    if faults:
-        print("\n".join(faults))
-        return 1
-    print("panel_x11_windows: every window kept its one client window and its place")
-    return 0
+    return code, found, watch_until, moves, watcher
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.main())

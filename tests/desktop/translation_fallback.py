@@ -12,47 +12,38 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
+import desktop
 from session import wait_for
 
 TIMEOUT = 60.0
 
 
-def main():
-    with tempfile.TemporaryDirectory(prefix="magcalc-no-qm-") as folder:
-        program = os.path.join(folder, "magcalc")
-        shutil.copy2(os.environ["MAGCALC_PROGRAM"], program)
-        empty = os.path.join(folder, "translations")
-        os.mkdir(empty)
-        # Every other path stays the system's: a qt.conf replaces all of them.
-        plugins = os.path.dirname(os.path.dirname(
-            glob.glob("/usr/lib/*/qt6/plugins/platforms/libqxcb.so")[0]))
-        with open(os.path.join(folder, "qt.conf"), "w") as f:
-            f.write(f"[Paths]\nPrefix=/usr\nPlugins={plugins}\nTranslations={empty}\n")
-        p = subprocess.Popen([program], start_new_session=True, stdin=subprocess.DEVNULL)
-        try:
-            def shown():
-                if p.poll() is not None:
-                    raise RuntimeError(f"the program ended (exit {p.returncode})")
-                r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                    "^变压器漏感估算$"], capture_output=True, text=True)
-                return r.stdout.split()
-            wait_for(shown, timeout=TIMEOUT, what="the main window")
-            # Still running a moment later.
-            subprocess.run(["sleep", "1"])
-            if p.poll() is not None:
-                print(f"the program ended (exit {p.returncode})")
-                return 1
-        finally:
-            p.terminate()
-            try:
-                p.wait(10)
-            except subprocess.TimeoutExpired:
-                p.kill()
-                p.wait()
-    print("translation fallback: the program starts without Qt's Chinese texts")
-    return 0
+class TranslationFallback(desktop.DesktopTest):
+    def test_starts_without_qts_chinese_texts(self):
+        with tempfile.TemporaryDirectory(prefix="magcalc-no-qm-") as folder:
+            program = os.path.join(folder, "magcalc")
+            shutil.copy2(desktop.program(), program)
+            empty = os.path.join(folder, "translations")
+            os.mkdir(empty)
+            # Every other path stays the system's: a qt.conf replaces all of them.
+            plugins = os.path.dirname(os.path.dirname(
+                glob.glob("/usr/lib/*/qt6/plugins/platforms/libqxcb.so")[0]))
+            with open(os.path.join(folder, "qt.conf"), "w") as f:
+                f.write(f"[Paths]\nPrefix=/usr\nPlugins={plugins}\nTranslations={empty}\n")
+            with desktop.running(executable=program) as p:
+                def shown():
+                    if p.poll() is not None:
+                        raise AssertionError(f"the program ended (exit {p.returncode})")
+                    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                        f"^{desktop.MAIN}$"], capture_output=True, text=True)
+                    return r.stdout.split()
+                wait_for(shown, timeout=TIMEOUT, what="the main window")
+                # Still running a moment later.
+                time.sleep(1)
+                self.assertIsNone(p.poll(), f"the program ended (exit {p.returncode})")
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.main())

@@ -32,10 +32,11 @@ import time
 from session import Session, wait_for
 import atspi_tree as at
 from atspi_tree import Atspi
+import desktop
+from desktop import MAIN, CONDUCTOR, DRUM_CORE as DRUM, SELECTOR_OPTIONS
 
-PROGRAM = os.environ["MAGCALC_PROGRAM"]
-MAIN, DRUM, QUESTION = "变压器漏感估算", "工字电感", "Ostrell让天下没有难做的工程！"
-CONDUCTOR = "高频导线趋肤效应"
+PROGRAM = desktop.program()
+QUESTION = "Ostrell让天下没有难做的工程！"
 CLOSE = "关闭"
 NOT_OFFERED = re.compile(r"最大化|最小化|还原|maxim|minim|restore", re.I)
 
@@ -306,12 +307,13 @@ def main(which):
 
             # The conductor window, then the drum-core window, from their options: the conductor
             # window is the one a compositor would choose next when the drum-core window goes.
-            conductor = wait_for(lambda: find(main_win, "radio button", "趋肤效应"),
+            conductor = wait_for(lambda: find(main_win, "radio button", SELECTOR_OPTIONS["Form3"]),
                                  what="the conductor option")
             press(conductor)
             wait_for(lambda: window(app, CONDUCTOR), what="the conductor window")
             time.sleep(0.5)
-            option = wait_for(lambda: find(main_win, "radio button", DRUM), what="the option")
+            option = wait_for(lambda: find(main_win, "radio button", SELECTOR_OPTIONS["Form2"]),
+                              what="the option")
             press(option)
             drum = wait_for(lambda: window(app, DRUM), what="the drum-core window")
             check_buttons(drum, DRUM)

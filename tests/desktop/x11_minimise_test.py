@@ -18,10 +18,11 @@ import time
 from session import wait_for
 import atspi_tree as at
 from atspi_tree import Atspi
+import desktop
+from desktop import MAIN
 
-PROGRAM = os.environ["MAGCALC_PROGRAM"]
-MAIN = "变压器漏感估算"
-WINDOWS = [("工字电感", "工字电感"), ("趋肤效应", "高频导线趋肤效应")]
+# Each window by its option in the main window's selector, and its title.
+WINDOWS = [(desktop.SELECTOR_OPTIONS[n], desktop.TITLES[n]) for n in ("Form2", "Form3")]
 
 
 def x(*args):
@@ -55,8 +56,7 @@ def option(main_win, caption):
 
 def main():
     faults = []
-    p = subprocess.Popen([PROGRAM], env=dict(os.environ, QTWEBENGINE_DISABLE_SANDBOX="1"),
-                         start_new_session=True)
+    p = desktop.start(env=dict(os.environ, QTWEBENGINE_DISABLE_SANDBOX="1"))
     try:
         app = at.application(p.pid)
         main_win = wait_for(lambda: next((w for w in at.top_levels(app) if at.name(w) == MAIN),
@@ -82,8 +82,7 @@ def main():
             return 1
         return 0
     finally:
-        p.terminate()
-        p.wait(10)
+        desktop.stop(p)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,6 @@
 // window of the program.
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include <QUrl>
 
 #include "tests/drumcore/drumcore_fixture.h"
+#include "tests/support/opened_addresses.h"
 #include "ui/colours.h"
 #include "web/site_link.h"
 #include "ui/tool_window.h"
@@ -21,26 +21,6 @@
 using namespace testing_support;
 
 namespace {
-
-// Takes the addresses the program hands to the desktop.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-public:
-    OpenedAddresses()
-    {
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), this, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open");
-    }
-    ~OpenedAddresses() override
-    {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-    }
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 // Answers the next message box with No, once it is shown; counts the boxes answered.
 class AnswerNo : public QObject {
@@ -150,4 +130,3 @@ TEST_F(DrumCoreTest, ReopenedWindowStartsFromItsDefaults)
 
 }  // namespace
 
-#include "lifecycle_test.moc"

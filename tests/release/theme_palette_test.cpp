@@ -109,8 +109,9 @@ TEST(ReadableOn, KeepsTheHueAndReachesTheContrast)
             continue;
         }
         EXPECT_LT(ui::contrastRatio(shade, c.ground), 5.0);
-        if (c.colour.hslHue() >= 0)
+        if (c.colour.hslHue() >= 0) {
             EXPECT_NEAR(shade.hslHueF(), c.colour.hslHueF(), 0.01);
+        }
         const bool lightGround = ui::relativeLuminance(c.ground) > 0.18;
         EXPECT_EQ(shade.lightness() < c.colour.lightness(), lightGround);
     }

@@ -17,7 +17,7 @@
 #include <signal.h>
 
 #include "tests/support/gui_helpers.h"
-#include "tests/web/opened_addresses.h"
+#include "tests/support/opened_addresses.h"
 #include "web/browser_start.h"
 #include "web/site.h"
 #include "web/web_panel.h"

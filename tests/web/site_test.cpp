@@ -12,7 +12,7 @@
 
 #include "tests/support/gui_helpers.h"
 #include "tests/web/offscreen_messages.h"
-#include "tests/web/opened_addresses.h"
+#include "tests/support/opened_addresses.h"
 #include "ui/colours.h"
 #include "web/browser_start.h"
 #include "web/site.h"

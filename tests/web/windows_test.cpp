@@ -17,7 +17,7 @@
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
-#include "tests/web/opened_addresses.h"
+#include "tests/support/opened_addresses.h"
 #include "web/web_panel.h"
 
 using testing_support::find;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "numeric/module1.h"
+#include "numeric/formulas.h"
 
-namespace Module1 {
+namespace formulas {
 
 using numeric::FormatFixed;
 using numeric::NumberToText;
@@ -164,4 +164,4 @@ FormulaResult GapLength(double mu, double Ue, double Le)
     return Fixed(gap, "0.000");
 }
 
-}  // namespace Module1
+}  // namespace formulas

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Reading and writing the conductor window's fields through the number-text rules.
+// Reading and writing a field through the number rules, in every window.
 //
 // Writing goes through QLineEdit::setText, which emits textChanged synchronously and only
 // when the new text differs from the old one: a field's change handler runs at once, to
@@ -12,13 +12,16 @@
 
 #include "numeric/numtext.h"
 
-namespace conductor {
+namespace ui {
+
+// The field's text as the number rules see it (UTF-8).
+std::string fieldText(const QLineEdit* field);
 
 // ParseNumber of the field's text (a number beyond the range of a double is a Fault).
-double Read(const QLineEdit* field);
+double readField(const QLineEdit* field);
 
-void Write(QLineEdit* field, const std::string& text);
+void writeField(QLineEdit* field, const std::string& text);
 // ValueText of the result: an empty result clears the field.
-void Write(QLineEdit* field, const numeric::FormulaResult& result);
+void writeField(QLineEdit* field, const numeric::FormulaResult& result);
 
-}  // namespace conductor
+}  // namespace ui

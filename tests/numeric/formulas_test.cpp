@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "numeric/module1.h"
+#include "numeric/formulas.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_P(FormulaTest, Result)
 // Singles as a caller passes them: its double rounded to the nearest single.
 float S(double v) { return numeric::ToSingle(v); }
 
-#define CASE(expr, expected) FormulaCase{#expr, [] { return Module1::expr; }, expected}
+#define CASE(expr, expected) FormulaCase{#expr, [] { return formulas::expr; }, expected}
 
 INSTANTIATE_TEST_SUITE_P(WireDiameterForCurrent, FormulaTest, testing::Values(
     CASE(WireDiameterForCurrent(S(10), S(4)), "1.79"), CASE(WireDiameterForCurrent(S(1), S(4)), "0.57"),
@@ -125,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(Gap, FormulaTest, testing::Values(
 // The gauge text reads back as the gauge number.
 TEST(Gauge, TextReadsBackAsNumber)
 {
-    EXPECT_EQ(numeric::ParseNumber(Module1::DiameterToAwg(S(0.81)).text()), 20.0);
-    EXPECT_EQ(numeric::ParseNumber(Module1::AwgToDiameter(S(20)).text()), 0.81);
+    EXPECT_EQ(numeric::ParseNumber(formulas::DiameterToAwg(S(0.81)).text()), 20.0);
+    EXPECT_EQ(numeric::ParseNumber(formulas::AwgToDiameter(S(20)).text()), 0.81);
 }
 
 struct PermeabilityCase {
@@ -139,7 +139,7 @@ class EffectivePermeabilityTest : public testing::TestWithParam<PermeabilityCase
 TEST_P(EffectivePermeabilityTest, WholeNumber)
 {
     const PermeabilityCase& c = GetParam();
-    const FormulaResult r = Module1::EffectivePermeability(c.AL, c.Le, c.Ae);
+    const FormulaResult r = formulas::EffectivePermeability(c.AL, c.Le, c.Ae);
     ASSERT_TRUE(r.isNumber());
     EXPECT_EQ(r.number(), c.expected);
 }
@@ -152,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(All, EffectivePermeabilityTest, testing::Values(
 
 TEST(EffectivePermeability, ZeroSectionIsFault)
 {
-    EXPECT_THROW(Module1::EffectivePermeability(110, 44.9, 0), Fault);
-    EXPECT_EQ(numeric::ValueText(Module1::EffectivePermeability(110, 44.9, 33.5)), "117");
+    EXPECT_THROW(formulas::EffectivePermeability(110, 44.9, 0), Fault);
+    EXPECT_EQ(numeric::ValueText(formulas::EffectivePermeability(110, 44.9, 33.5)), "117");
 }
 
 struct LeakageCase {
@@ -168,7 +168,7 @@ class LeakageInductanceTest : public testing::TestWithParam<LeakageCase> {};
 TEST_P(LeakageInductanceTest, RoundedToFourDecimals)
 {
     const LeakageCase& c = GetParam();
-    EXPECT_EQ(Module1::LeakageInductance(c.N1, c.Lm, c.n, c.windW, c.TTH, c.WTH), c.expected);
+    EXPECT_EQ(formulas::LeakageInductance(c.N1, c.Lm, c.n, c.windW, c.TTH, c.WTH), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, LeakageInductanceTest, testing::Values(
@@ -179,10 +179,10 @@ INSTANTIATE_TEST_SUITE_P(All, LeakageInductanceTest, testing::Values(
 
 TEST(LeakageInductance, TextAndFaults)
 {
-    EXPECT_EQ(numeric::NumberToText(Module1::LeakageInductance(100, 4.36, 1, 1.25, 0.0025, 0.25)), "35.3736");
-    EXPECT_EQ(numeric::NumberToText(Module1::LeakageInductance(100, 4.36, 1, 1.25, 0.04, 0.25)), "50.828");
-    EXPECT_THROW(Module1::LeakageInductance(100, 4.36, 1, 0, 0.0025, 0.25), Fault);
-    EXPECT_THROW(Module1::LeakageInductance(1e200, 4.36, 1, 1.25, 0.0025, 0.25), Fault);
+    EXPECT_EQ(numeric::NumberToText(formulas::LeakageInductance(100, 4.36, 1, 1.25, 0.0025, 0.25)), "35.3736");
+    EXPECT_EQ(numeric::NumberToText(formulas::LeakageInductance(100, 4.36, 1, 1.25, 0.04, 0.25)), "50.828");
+    EXPECT_THROW(formulas::LeakageInductance(100, 4.36, 1, 0, 0.0025, 0.25), Fault);
+    EXPECT_THROW(formulas::LeakageInductance(1e200, 4.36, 1, 1.25, 0.0025, 0.25), Fault);
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The formula module: conductor, leakage-inductance and air-gap formulas.
+// The formulas of the main and conductor windows: conductor, leakage-inductance and air-gap
+// formulas.
 //
-// Each function is stateless, uses its own constants (each its own value of pi) and its own
-// output pattern. Single-precision parameters are floats: the caller narrows its double with
-// numeric::ToSingle. Every step is checked arithmetic: an impossible step throws
+// The module holds no state. Each function uses its own constants (each its own value of pi)
+// and its own output pattern. Single-precision parameters are floats: the caller narrows its
+// double with numeric::ToSingle. Every step is checked arithmetic: an impossible step throws
 // numeric::Fault.
 
 #include "numeric/numtext.h"
 
-namespace Module1 {
+namespace formulas {
 
 using numeric::FormulaResult;
 
@@ -36,8 +37,4 @@ FormulaResult EffectivePermeability(double AL, double Le, double Ae);
 // Gap in mm that lowers permeability mu to Ue over path Le: "0.000" text.
 FormulaResult GapLength(double mu, double Ue, double Le);
 
-// The conductor window's current material: set by its wire1, kept for the program's life.
-inline double MaterialResistivity = 0.0;
-inline double MaterialDensity = 0.0;
-
-}  // namespace Module1
+}  // namespace formulas

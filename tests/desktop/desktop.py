@@ -1,0 +1,64 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What every desktop test script shares: the program's windows, starting and stopping it,
+and its checks.
+
+- TITLES: each window's title by its object name (MAIN, DRUM_CORE, CONDUCTOR for short).
+- start() starts the program (MAGCALC_PROGRAM) as a user does, in a process group of its own;
+  stop() ends it and everything it started (SIGTERM to the group, SIGKILL after a grace
+  period); running() is the two around a block.
+- Checks: a script's checks are the test methods of a unittest.TestCase (DesktopTest), each
+  row of a table of cases a subTest, so that every row is checked and reported however many
+  fail; main() runs them and gives the exit code.
+"""
+
+import contextlib
+import os
+import subprocess
+import sys
+import unittest
+
+import session
+
+TITLES = {"Form1": "变压器漏感估算", "Form2": "工字电感", "Form3": "高频导线趋肤效应"}
+MAIN, DRUM_CORE, CONDUCTOR = TITLES["Form1"], TITLES["Form2"], TITLES["Form3"]
+
+# The calculator selector's option that opens each of the other two windows.
+SELECTOR_OPTIONS = {"Form2": "工字电感", "Form3": "趋肤效应"}
+
+
+def program():
+    return os.environ["MAGCALC_PROGRAM"]
+
+
+def start(env=None, args=(), executable=None, **kw):
+    """Starts the program (or executable) in a process group of its own."""
+    kw.setdefault("stdin", subprocess.DEVNULL)
+    return subprocess.Popen([executable or program(), *args],
+                            env=dict(os.environ) if env is None else env,
+                            start_new_session=True, **kw)
+
+
+def stop(process, grace=10.0):
+    """Ends a program started by start() and whatever it started, if it still runs."""
+    session.Session.stop(process, grace)
+
+
+@contextlib.contextmanager
+def running(env=None, **kw):
+    p = start(env, **kw)
+    try:
+        yield p
+    finally:
+        stop(p)
+
+
+class DesktopTest(unittest.TestCase):
+    """A desktop test script's checks; the messages say what the user would meet."""
+
+    maxDiff = None
+
+
+def main():
+    """Runs the __main__ module's DesktopTests; the exit code for sys.exit."""
+    result = unittest.main(module="__main__", exit=False, verbosity=2, argv=sys.argv[:1]).result
+    return 0 if result.wasSuccessful() else 1
