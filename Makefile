@@ -24,11 +24,12 @@ run: build
 # The desktop tests (label "desktop") start real X servers, window managers, a Wayland
 # compositor and the accessibility bus: their packages are a group of their own. They wait on
 # real servers, whose pace a loaded machine stretches: one that fails runs once more, with its
-# servers started afresh. Every other test runs once.
+# servers started afresh. Every other test runs once. The package's files are checked with
+# Debian's own checkers (the lint group).
 CTEST_ALL = ctest --output-on-failure -j $(JOBS) -LE desktop && \
   ctest --output-on-failure -j $(JOBS) -L desktop --repeat until-pass:2
 test: build
-	@bash tools/install-deps.sh desktop
+	@bash tools/install-deps.sh desktop lint
 	cd $(BUILD) && export QT_QPA_PLATFORM=offscreen && $(CTEST_ALL)
 
 bench:

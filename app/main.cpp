@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
 
 int main(int argc, char** argv)
 {
+    // --help and --version work without a display: nothing of the GUI exists yet.
+    if (const std::optional<int> status = cli::handle(argc, argv))
+        return *status;
     web::beforeApplication();
     QApplication app(argc, argv);
+    QApplication::setApplicationVersion(QString::fromLatin1(cli::version()));
     ui::setupApplication(app);
     return RunProgram();
 }

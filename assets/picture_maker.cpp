@@ -6,9 +6,10 @@
 //   magcalc_picture_maker <output folder>
 //
 // Runs at build time on the offscreen platform; writes DRCORE.JPG, RC.JPG, DR.JPG, R.JPG,
-// logo.jpg, magcalc.png and magcalc.ico (the icon in the sizes Windows asks for, which the
-// Windows build puts into the executable) into the folder. Exit status 1 when a file cannot
-// be written.
+// logo.jpg, magcalc.png, magcalc.ico (the icon in the sizes Windows asks for, which the
+// Windows build puts into the executable), magcalc.svg (the same icon as a scalable picture)
+// and icons/NxN/magcalc.png (the icon theme's sizes) into the folder. Exit status 1 when a
+// file cannot be written.
 
 #include <QBuffer>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
+#include <QList>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -28,6 +30,9 @@
 #include <iterator>
 
 namespace {
+
+// The sizes of the icon theme's pictures that desktops ask for (menus, panels, launchers).
+constexpr int kIconThemeSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 
 // Figures are drawn at twice the size of their place in the window (329 x 121 pixels).
 // Each figure and the logo is also drawn with twice the pixels of that (X@2x.JPG beside
@@ -373,8 +378,35 @@ QImage rodCoreFigure(bool wound, int scale)
     return image;
 }
 
+// One shape of a vector drawing: a path filled with a vertical gradient (top to bottom of
+// the gradient's span) and outlined with a pen (none when the width is 0). The emblem and the
+// icon are lists of these, so that the icon's pictures and its SVG file are one drawing.
+struct Shape {
+    QPainterPath path;
+    double gradientTop = 0, gradientBottom = 0;
+    QColor top, bottom;
+    QColor outline;
+    double outlineWidth = 0;
+    Qt::PenJoinStyle join = Qt::BevelJoin;
+};
+
+void paintShapes(QPainter& p, const QList<Shape>& shapes)
+{
+    for (const Shape& s : shapes) {
+        QLinearGradient g(0, s.gradientTop, 0, s.gradientBottom);
+        g.setColorAt(0, s.top);
+        g.setColorAt(1, s.bottom);
+        if (s.outlineWidth > 0)
+            p.setPen(QPen(s.outline, s.outlineWidth, Qt::SolidLine, Qt::FlatCap, s.join));
+        else
+            p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawPath(s.path);
+    }
+}
+
 // An E core with a winding on its centre leg, the program's emblem.
-void drawEmblem(QPainter& p, const QRectF& box, double line)
+QList<Shape> emblemShapes(const QRectF& box, double line)
 {
     const double w = box.width(), h = box.height();
     const double leg = w * 0.16;      // outer legs and back
@@ -394,12 +426,9 @@ void drawEmblem(QPainter& p, const QRectF& box, double line)
     e.lineTo(o + QPointF(leg, h));
     e.lineTo(o + QPointF(0, h));
     e.closeSubpath();
-    QLinearGradient g(box.topLeft(), box.bottomLeft());
-    g.setColorAt(0, QColor(120, 128, 140));
-    g.setColorAt(1, QColor(70, 76, 88));
-    p.setPen(QPen(QColor(40, 44, 52), line, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-    p.setBrush(g);
-    p.drawPath(e);
+    QList<Shape> shapes;
+    shapes.append({e, box.top(), box.bottom(), QColor(120, 128, 140), QColor(70, 76, 88),
+                   QColor(40, 44, 52), line, Qt::MiterJoin});
     // The winding: turns wrapped around the centre leg, wider than the leg.
     const int turns = 5;
     const double top = o.y() + leg + h * 0.08, bottom = o.y() + h * 0.94;
@@ -407,13 +436,17 @@ void drawEmblem(QPainter& p, const QRectF& box, double line)
     const double half = centre / 2 + (w / 2 - centre / 2 - leg) * 0.62;
     for (int i = 0; i < turns; ++i) {
         const QRectF turn(o.x() + w / 2 - half, top + i * pitch, 2 * half, pitch * 0.86);
-        QLinearGradient c(turn.topLeft(), turn.bottomLeft());
-        c.setColorAt(0, kCopperLight);
-        c.setColorAt(1, kCopper.darker(125));
-        p.setPen(QPen(kCopper.darker(160), line * 0.6));
-        p.setBrush(c);
-        p.drawRoundedRect(turn, pitch * 0.43, pitch * 0.43);
+        QPainterPath path;
+        path.addRoundedRect(turn, pitch * 0.43, pitch * 0.43);
+        shapes.append({path, turn.top(), turn.bottom(), kCopperLight, kCopper.darker(125),
+                       kCopper.darker(160), line * 0.6, Qt::BevelJoin});
     }
+    return shapes;
+}
+
+void drawEmblem(QPainter& p, const QRectF& box, double line)
+{
+    paintShapes(p, emblemShapes(box, line));
 }
 
 QImage logoPicture(int scale)
@@ -451,26 +484,101 @@ QImage logoPicture(int scale)
     return image;
 }
 
-QImage iconPicture()
+// The application icon, drawn on a 256-unit square: a rounded tile with the emblem.
+constexpr int kIconUnits = 256;
+
+QList<Shape> iconShapes()
 {
-    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
+    QList<Shape> shapes;
+    shapes.append({tile, 0, kIconUnits, QColor(30, 110, 180), QColor(16, 54, 104), QColor(), 0,
+                   Qt::BevelJoin});
+    shapes.append(emblemShapes(QRectF(44, 46, 168, 164), 4));
+    return shapes;
+}
+
+// The icon at a size in pixels, drawn at that size (not scaled down from a larger picture).
+QImage iconPicture(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient bg(0, 0, 0, 256);
-    bg.setColorAt(0, QColor(30, 110, 180));
-    bg.setColorAt(1, QColor(16, 54, 104));
-    p.setPen(Qt::NoPen);
-    p.setBrush(bg);
-    p.drawRoundedRect(QRectF(8, 8, 240, 240), 44, 44);
-    drawEmblem(p, QRectF(44, 46, 168, 164), 4);
+    p.scale(double(size) / kIconUnits, double(size) / kIconUnits);
+    paintShapes(p, iconShapes());
     return image;
+}
+
+// The same shapes as an SVG file, for the scalable icon. Numbers in the C locale's form.
+QString svgNumber(double v) { return QString::number(v, 'g', 7); }
+
+QString svgPathData(const QPainterPath& path)
+{
+    QString d;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        const QString point = svgNumber(e.x) + u' ' + svgNumber(e.y);
+        switch (e.type) {
+        case QPainterPath::MoveToElement: d += u'M' + point + u' '; break;
+        case QPainterPath::LineToElement: d += u'L' + point + u' '; break;
+        case QPainterPath::CurveToElement: d += u'C' + point + u' '; break;
+        case QPainterPath::CurveToDataElement: d += point + u' '; break;
+        }
+    }
+    return d.trimmed() + QStringLiteral(" Z");
+}
+
+QByteArray iconSvg()
+{
+    QString defs, body;
+    const QList<Shape> shapes = iconShapes();
+    for (qsizetype i = 0; i < shapes.size(); ++i) {
+        const Shape& s = shapes[i];
+        defs += QStringLiteral("    <linearGradient id=\"g%1\" gradientUnits=\"userSpaceOnUse\" "
+                               "x1=\"0\" y1=\"%2\" x2=\"0\" y2=\"%3\">"
+                               "<stop offset=\"0\" stop-color=\"%4\"/>"
+                               "<stop offset=\"1\" stop-color=\"%5\"/></linearGradient>\n")
+                    .arg(i)
+                    .arg(svgNumber(s.gradientTop), svgNumber(s.gradientBottom),
+                         s.top.name(), s.bottom.name());
+        QString stroke = QStringLiteral("none");
+        if (s.outlineWidth > 0)
+            stroke = QStringLiteral("%1\" stroke-width=\"%2\" stroke-linejoin=\"%3")
+                         .arg(s.outline.name(), svgNumber(s.outlineWidth),
+                              s.join == Qt::MiterJoin ? QStringLiteral("miter")
+                                                      : QStringLiteral("bevel"));
+        body += QStringLiteral("  <path fill=\"url(#g%1)\" fill-rule=\"evenodd\" stroke=\"%2\" "
+                               "d=\"%3\"/>\n")
+                    .arg(QString::number(i), stroke, svgPathData(s.path));
+    }
+    const QString size = QString::number(kIconUnits);
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<!-- SPDX-License-Identifier: GPL-3.0-or-later -->\n"
+                           "<!-- magcalc's icon, drawn by assets/picture_maker.cpp: an E core "
+                           "with a winding on its centre leg. -->\n"
+                           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%1\" "
+                           "viewBox=\"0 0 %1 %1\">\n  <defs>\n")
+                .arg(size)
+            + defs + QStringLiteral("  </defs>\n") + body + QStringLiteral("</svg>\n"))
+        .toUtf8();
+}
+
+bool saveBytes(const QByteArray& bytes, const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        return true;
+    QTextStream(stderr) << "cannot write " << path << '\n';
+    return false;
 }
 
 bool save(const QImage& image, const QDir& folder, const QString& name, const char* format)
 {
     const QString path = folder.filePath(name);
-    if (image.save(path, format, 92))
+    // Qt's PNG writer takes the quality as the inverse of zlib's level: 0 is the smallest file.
+    const int quality = qstrcmp(format, "PNG") == 0 ? 0 : 92;
+    if (image.save(path, format, quality))
         return true;
     QTextStream(stderr) << "cannot write " << path << '\n';
     return false;
@@ -533,8 +641,15 @@ int main(int argc, char** argv)
         ok &= save(rodCoreFigure(true, scale), folder, QStringLiteral("R%1.JPG").arg(at), "JPG");
         ok &= save(logoPicture(scale), folder, QStringLiteral("logo%1.jpg").arg(at), "JPG");
     }
-    const QImage icon = iconPicture();
+    const QImage icon = iconPicture(kIconUnits);
     ok &= save(icon, folder, QStringLiteral("magcalc.png"), "PNG");
     ok &= saveIcon(icon, folder, QStringLiteral("magcalc.ico"));
+    // The icon theme's sizes, each drawn at its size, and the scalable one.
+    for (int size : kIconThemeSizes) {
+        const QString sub = QStringLiteral("icons/%1x%1").arg(size);
+        ok &= folder.mkpath(sub);
+        ok &= save(iconPicture(size), folder, sub + QStringLiteral("/magcalc.png"), "PNG");
+    }
+    ok &= saveBytes(iconSvg(), folder.filePath(QStringLiteral("magcalc.svg")));
     return ok ? 0 : 1;
 }

@@ -15,6 +15,9 @@
 #                                      mingw-w64, wine, Xvfb, zip, the installer maker (NSIS),
 #                                      the executable reader (pefile), the source tools and
 #                                      what cross-building Qt's base needs
+#   tools/install-deps.sh lint       + Debian's checkers of the package and its files: lintian,
+#                                      appstreamcli, desktop-file-validate, man and groff,
+#                                      rsvg-convert (the scalable icon as desktops draw it)
 #   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,6 +30,7 @@ packages=(
   fonts-wqy-microhei fonts-dejavu-core
   qt6-translations-l10n
   locales dpkg-dev file
+  appstream  # the AppStream metainfo is written for the version at hand (packaging/)
 )
 for extra in "$@"; do
   case "$extra" in
@@ -44,6 +48,8 @@ for extra in "$@"; do
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
                         googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils
                         nsis python3-pefile) ;;
+    lint) packages+=(lintian appstream desktop-file-utils man-db groff-base librsvg2-bin
+                     imagemagick file binutils) ;;
     debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac

@@ -7,18 +7,31 @@ set -euo pipefail
 build=${1:-build}
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
+id=org.magcalc.magcalc
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/magcalc lib/magcalc/magcalc lib/magcalc/DRCORE.JPG lib/magcalc/RC.JPG \
-         lib/magcalc/DR.JPG lib/magcalc/R.JPG lib/magcalc/logo.jpg \
-         lib/magcalc/DRCORE@2x.JPG lib/magcalc/RC@2x.JPG lib/magcalc/DR@2x.JPG \
-         lib/magcalc/R@2x.JPG lib/magcalc/logo@2x.jpg \
-         share/applications/magcalc.desktop share/icons/hicolor/scalable/apps/magcalc.svg \
-         share/icons/hicolor/256x256/apps/magcalc.png; do
+# The program's folder (the figures are links into share/magcalc), the desktop's files, the
+# manual page and the package's documents.
+files=(bin/magcalc lib/magcalc/magcalc
+       share/applications/$id.desktop share/metainfo/$id.metainfo.xml
+       share/icons/hicolor/scalable/apps/magcalc.svg
+       share/man/man1/magcalc.1.gz share/doc/magcalc/copyright share/doc/magcalc/changelog.gz)
+for f in DRCORE.JPG RC.JPG DR.JPG R.JPG logo.jpg DRCORE@2x.JPG RC@2x.JPG DR@2x.JPG R@2x.JPG logo@2x.jpg; do
+  files+=("lib/magcalc/$f" "share/magcalc/$f")
+done
+files+=(lib/magcalc/magcalc.png)
+# The browser module, in a build with the web engine.
+[ ! -e "$build/magcalc_browser.so" ] || files+=(lib/magcalc/magcalc_browser.so)
+for size in 16 22 24 32 48 64 128 256; do
+  files+=("share/icons/hicolor/${size}x${size}/apps/magcalc.png")
+done
+for f in "${files[@]}"; do
+  # -e follows links: a link whose picture is missing counts as missing.
   [ -e "$prefix/$f" ] || { echo "test-install: $f is missing" >&2; exit 1; }
 done
-if command -v desktop-file-validate >/dev/null; then
-  desktop-file-validate "$prefix/share/applications/magcalc.desktop"
-fi
+[ -L "$prefix/lib/magcalc/DRCORE.JPG" ] || { echo "test-install: the figures are not links" >&2; exit 1; }
+bash "$(dirname "$0")/install-deps.sh" lint
+out=$(desktop-file-validate "$prefix/share/applications/$id.desktop" 2>&1) \
+  && [ -z "$out" ] || { echo "test-install: desktop-file-validate: $out" >&2; exit 1; }
 bash "$(dirname "$0")/start-check.sh" "$prefix/bin/magcalc"
 echo "test-install: ok"

@@ -313,9 +313,10 @@ void setupApplication(QApplication& app)
     if (!chineseQtTexts)
         delete translator;
 
-    // The desktop entry the windows belong to, and the icon beside the program.
+    // The desktop entry the windows belong to (on Wayland the windows' app id, through which
+    // the desktop finds the entry's name and icon), and the icon beside the program.
     app.setApplicationName(QStringLiteral("magcalc"));
-    app.setDesktopFileName(QStringLiteral("magcalc"));
+    app.setDesktopFileName(QStringLiteral(MAGCALC_APP_ID));
     app.setWindowIcon(QIcon(programFolder() + QStringLiteral("/magcalc.png")));
 }
 

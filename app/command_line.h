@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The program's command line, read before the QApplication exists: --help and --version
+// answer on standard output and end the program before any window, display or platform
+// plugin is needed; an option the program does not know ends it with a message and
+// exit status 2. Qt's own options (-platform, -style, -reverse, ...) are let through for
+// the QApplication to take.
+
+#include <optional>
+
+namespace cli {
+
+// The program's version, from the project's version in the build.
+const char* version();
+
+// The exit status when the program is to end at once (help, version, a faulty command
+// line), nothing when it is to run.
+std::optional<int> handle(int argc, char** argv);
+
+}  // namespace cli
