@@ -8,6 +8,7 @@
 #include "numeric/checked.h"
 #include "numeric/formulas.h"
 #include "numeric/numtext.h"
+#include "ui/accessibility.h"
 #include "ui/field_text.h"
 
 using numeric::Real;
@@ -47,5 +48,6 @@ void MainWindow::computeAirGap()
                                                     pathLength.value()));
         // 6.
         writeField(banner_, "Gap:" + fieldText(airGap_.gap) + "mm");
+        ui::announce(this, banner_->text());
     });
 }

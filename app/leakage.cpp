@@ -10,6 +10,7 @@
 #include "numeric/checked.h"
 #include "numeric/formulas.h"
 #include "numeric/numtext.h"
+#include "ui/accessibility.h"
 #include "ui/field_text.h"
 #include "ui/option_group.h"
 
@@ -55,6 +56,7 @@ void MainWindow::estimateLeakage()
         // 5. The banner shows this result even when LS already showed the same text (and its
         //    change therefore did not run): an air-gap result may stand there since.
         writeLeakageBanner();
+        ui::announce(this, ui::spokenValue(leakage_.leakageInductance));
     });
 }
 

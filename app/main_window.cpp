@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "numeric/numtext.h"
+#include "ui/accessibility.h"
 #include "ui/option_group.h"
 #include "ui/picture.h"
 #include "web/site.h"
@@ -33,6 +34,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
     if (!picture.isNull())
         controls.logo->setPixmap(picture);
     web::openHomePageOnClick(controls.logo);
+    // After the window's own keyboard order, before the web panel.
+    ui::keyboardLink(controls.logo, QString::fromUtf8("网站主页"), airGap_.gap);
 
     for (int i = 0; i < int(calculator_.size()); ++i) {
         // However the option is chosen (a screen reader's action too), and also when the one

@@ -5,6 +5,7 @@
 #include "conductor/conductor_window.h"
 #include "numeric/checked.h"
 #include "numeric/formulas.h"
+#include "ui/accessibility.h"
 #include "ui/field_text.h"
 
 using numeric::Pow;
@@ -37,7 +38,10 @@ void ConductorWindow::convertToLitz()
 void ConductorWindow::onStrandDiameterChanged()
 {
     // Typed or written (Enter in the strand count): a fault stops only this conversion.
-    RunGuarded([this] { convertToLitz(); });
+    RunGuarded([this] {
+        convertToLitz();
+        ui::announce(this, ui::spokenValue(litz_.strandCount));
+    });
 }
 
 void ConductorWindow::onStrandDiameterEnter()

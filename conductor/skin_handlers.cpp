@@ -5,6 +5,7 @@
 #include "conductor/conductor_window.h"
 #include "numeric/checked.h"
 #include "numeric/formulas.h"
+#include "ui/accessibility.h"
 #include "ui/field_text.h"
 
 using numeric::FormatFixed;
@@ -34,6 +35,7 @@ void ConductorWindow::onFrequencyEnter()
         // 2. Whatever step 1 did: twice the depth now shown.
         writeField(skin_.largestDiameter,
                    FormatFixed((Real(readField(skin_.depth)) * 2).value(), "0.000"));
+        ui::announce(this, ui::spokenValue(skin_.depth));
     });
 }
 

@@ -6,6 +6,7 @@
 #include "conductor/wire_materials.h"
 #include "numeric/checked.h"
 #include "numeric/formulas.h"
+#include "ui/accessibility.h"
 #include "ui/field_text.h"
 
 using numeric::Real;
@@ -52,10 +53,11 @@ void ConductorWindow::onWireDiameterEnter()
     RunGuarded([this] {
         computeWireSteps();
         // The foil frame receives the cross-section even while it is hidden.
-        foil_.section->setText(wire_.section->text());
+        writeField(foil_.section, fieldText(wire_.section));
         writeAcRatio(numeric::FormatFixed(
             formulas::AcResistanceFactor(readField(wire_.diameter), readField(skin_.depth)),
             "0.0000000"));
+        ui::announce(this, ui::spokenValue(wire_.section));
     });
 }
 

@@ -55,7 +55,7 @@ void DrumCoreWindow::showInductorFigure()
 
 void DrumCoreWindow::computeTurns()
 {
-    numeric::RunGuarded([this] {
+    announceOutcome(results_.turns, numeric::RunGuarded([this] {
         const CoreType type = coreType();
         // 1. AL, always.
         writeField(results_.al, FormatFixed(drumcore::CoreAl(type, readField(core_.outerDiameter),
@@ -75,12 +75,12 @@ void DrumCoreWindow::computeTurns()
             writeDcResistance(type);
         // 5. Copper weight, always.
         writeCopperWeight(type);
-    });
+    }));
 }
 
 void DrumCoreWindow::computePermeability()
 {
-    numeric::RunGuarded([this] {
+    announceOutcome(inductor_.permeability, numeric::RunGuarded([this] {
         const CoreType type = coreType();
         // 1. The AL the turns need, a whole number (halves to even).
         if (readField(results_.turns) > 0)
@@ -95,7 +95,7 @@ void DrumCoreWindow::computePermeability()
                                                  readField(core_.length), readField(results_.al))
                               .value();
         writeField(inductor_.permeability, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
-    });
+    }));
 }
 
 void DrumCoreWindow::writeTurns()
@@ -142,7 +142,11 @@ void DrumCoreWindow::onFieldEnter(int index)
     ui::Field* const field = fieldGroup_[index];
     const bool finished = numeric::RunGuarded([this, field] {
         const CoreType type = coreType();
+        // The AL and the turns are results that the focus goes to next: told as the focus
+        // arrives, with the field's name. Told as a change of text first, a screen reader takes
+        // the field as already found by the time the focus comes, and says its value alone.
         if (field == inductor_.permeability) {
+            const ui::NoNews toldWithTheFocus;
             writeField(results_.al,
                        FormatFixed(drumcore::CoreAlOnEnter(type, readField(core_.outerDiameter),
                                                            readField(core_.poleDiameter),
@@ -151,19 +155,35 @@ void DrumCoreWindow::onFieldEnter(int index)
                                        .value(),
                                    "0.0"));
         } else if (field == inductor_.inductance) {
-            writeTurns();
+            {
+                const ui::NoNews toldWithTheFocus;
+                writeTurns();
+            }
             writeLargestWire(type);
         } else if (field == results_.wireDiameter) {
             writeDcResistance(type);
             writeCopperWeight(type);
         }
     });
-    if (!finished)
+    if (!finished) {
+        announceOutcome(nullptr, false);
         return;  // the focus stays where the fault happened
+    }
+    if (field == results_.wireDiameter)
+        announceOutcome(results_.resistance, true);
     // The walk stops where the next index has no field.
     if (index + 1 < drumcore::kText1Slots)
         if (ui::Field* next = fieldGroup_[index + 1])
             next->setFocus(Qt::OtherFocusReason);
+}
+
+void DrumCoreWindow::announceOutcome(const ui::Field* result, bool finished)
+{
+    // A fault shows nothing on the screen; a listener is told that nothing was computed.
+    if (!finished)
+        ui::announce(this, QString::fromUtf8("无法计算"));
+    else if (result)
+        ui::announce(this, ui::spokenValue(result));
 }
 
 void DrumCoreWindow::askClosingQuestion()

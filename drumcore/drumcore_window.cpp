@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScreen>
 
+#include "ui/accessibility.h"
 #include "ui/field.h"
 #include "ui/option_group.h"
 #include "ui/picture.h"
@@ -42,6 +43,8 @@ DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
     // The Tab key lands on the chosen view ("CORE" at the start), not on "INDUCTANCE".
     ui::tabStopOnChosenOption({core_.coreView, core_.inductorView});
     drumcore::setTabOrder(layout_);
+    // The site link comes after the window's own keyboard order, before the web panel.
+    ui::keyboardLink(siteLink_, siteLink_->text(), turnsButton_);
 
     connect(core_.type, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });
     // toggled(true) covers a click, the Space key and the arrow keys inside the group.

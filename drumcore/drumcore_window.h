@@ -28,6 +28,9 @@ private:
     void computeTurns();            // "算AL和匝数"
     void computePermeability();     // "算U值"
     void onFieldEnter(int index);   // Enter in a member of the field group
+    // Tells a screen reader the result in `result` of a handler that finished, or that one
+    // did not.
+    void announceOutcome(const ui::Field* result, bool finished);
     void askClosingQuestion();      // the user closes the window
 
     // Result steps shared by the button "算AL和匝数" and the Enter key.

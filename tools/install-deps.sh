@@ -9,8 +9,9 @@
 #   tools/install-deps.sh fuzz       + the release's clang and its sanitizer runtimes
 #   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
 #                                      window managers, Wayland compositors (weston, mutter,
-#                                      KWin), accessibility bus,
-#                                      platform themes
+#                                      KWin), accessibility bus, platform themes, and a screen
+#                                      reader (Orca, with speech-dispatcher and espeak-ng) whose
+#                                      debug log the screen-reader test reads
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
 #                                      mingw-w64, wine, Xvfb, zip, the installer maker (NSIS),
 #                                      the executable reader (pefile), the source tools and
@@ -43,7 +44,8 @@ for extra in "$@"; do
         openbox xfwm4 dbus dbus-x11
         weston mutter kwin-wayland
         at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
-        qt6ct qt6-gtk-platformtheme gnome-themes-extra) ;;
+        qt6ct qt6-gtk-platformtheme gnome-themes-extra
+        orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
                         googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils

@@ -1,14 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessibility.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QtGlobal>
 
+#include "ui/field.h"
 #include "ui/shape.h"
 
 namespace ui {
@@ -99,11 +108,260 @@ public:
     QStringList actionNames() const override { return {}; }
 };
 
+// The unit label that stands beside a field (a QObject* in a dynamic property of the field).
+const char* const kUnitLabelProperty = "magcalcUnitLabel";
+
+QLabel* unitLabelOf(const QWidget* field)
+{
+    return qobject_cast<QLabel*>(field->property(kUnitLabelProperty).value<QObject*>());
+}
+
+// A field as a screen reader reads it. Qt's own line edit reports every text attribute run as
+// empty (from the offset to itself) and no character boxes; a screen reader that reads the
+// selected text run by run then drops the last character ("100" is read "10"). Here the whole
+// text is one run, every character has its box, and the selection is the field's own. A reader
+// names the field by its caption label (without the unit that stands beside it) where one is
+// related to it, else by the accessible name: the unit is told by the description too.
+class FieldAccessible : public QAccessibleWidget,
+                        public QAccessibleTextInterface,
+                        public QAccessibleEditableTextInterface {
+public:
+    explicit FieldAccessible(Field* field) : QAccessibleWidget(field, QAccessible::EditableText)
+    {
+        addControllingSignal(QStringLiteral("textChanged(const QString&)"));
+        addControllingSignal(QStringLiteral("returnPressed()"));
+    }
+
+    Field* field() const { return static_cast<Field*>(widget()); }
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // The unit follows the description ("计算结果 单位 uH"): readers speak the description
+    // whether they name the field by its label or by its name.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return field()->displayText();
+        if (t == QAccessible::Description) {
+            QString description = QAccessibleWidget::text(t);
+            if (QLabel* unit = unitLabelOf(field()))
+                description = unitDescription(description, unit->text());
+            return description;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t != QAccessible::Value) {
+            QAccessibleWidget::setText(t, text);
+            return;
+        }
+        if (!field()->isReadOnly())
+            field()->setText(text);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !field()->isReadOnly();
+        s.readOnly = field()->isReadOnly();
+        s.selectableText = true;
+        s.focusable = true;
+        return s;
+    }
+
+    // Text.
+    void selection(int selectionIndex, int* startOffset, int* endOffset) const override
+    {
+        *startOffset = *endOffset = 0;
+        if (selectionIndex != 0 || !field()->hasSelectedText())
+            return;
+        *startOffset = field()->selectionStart();
+        *endOffset = *startOffset + static_cast<int>(field()->selectedText().size());
+    }
+    int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void removeSelection(int selectionIndex) override
+    {
+        if (selectionIndex == 0)
+            field()->deselect();
+    }
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override
+    {
+        if (selectionIndex == 0)
+            field()->setSelection(startOffset, endOffset - startOffset);
+    }
+    int cursorPosition() const override { return field()->cursorPosition(); }
+    void setCursorPosition(int position) override { field()->setCursorPosition(position); }
+    QString text(int startOffset, int endOffset) const override
+    {
+        if (startOffset > endOffset)
+            return {};
+        return field()->displayText().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return static_cast<int>(field()->displayText().size()); }
+    QRect characterRect(int offset) const override
+    {
+        const QRect r = field()->characterRect(offset);
+        return {field()->mapToGlobal(r.topLeft()), r.size()};
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint local = field()->mapFromGlobal(point);
+        for (int i = 0; i < characterCount(); ++i)
+            if (field()->characterRect(i).contains(local))
+                return i;
+        return -1;
+    }
+    void scrollToSubstring(int, int) override {}
+    // The field's text is written in one face and colour: one run from its start to its end.
+    QString attributes(int offset, int* startOffset, int* endOffset) const override
+    {
+        const int count = characterCount();
+        if (offset < 0 || offset > count) {
+            *startOffset = *endOffset = -1;
+            return {};
+        }
+        *startOffset = 0;
+        *endOffset = count;
+        const QFont font = field()->font();
+        const QPalette& palette = field()->palette();
+        QString family = font.family();
+        family.replace(QLatin1Char(';'), QLatin1Char(' '));
+        return QStringLiteral("font-family:\"%1\";font-size:%2pt;font-weight:%3;"
+                              "color:rgb(%4,%5,%6);background-color:rgb(%7,%8,%9);")
+            .arg(family)
+            .arg(font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75)
+            .arg(font.weight())
+            .arg(palette.color(QPalette::Text).red())
+            .arg(palette.color(QPalette::Text).green())
+            .arg(palette.color(QPalette::Text).blue())
+            .arg(palette.color(QPalette::Base).red())
+            .arg(palette.color(QPalette::Base).green())
+            .arg(palette.color(QPalette::Base).blue());
+    }
+
+    // Editable text: what a screen reader's user types through it goes in as typing would.
+    void deleteText(int startOffset, int endOffset) override
+    {
+        replaceText(startOffset, endOffset, QString());
+    }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int startOffset, int endOffset, const QString& text) override
+    {
+        if (field()->isReadOnly())
+            return;
+        QString t = field()->text();
+        startOffset = std::clamp(startOffset, 0, static_cast<int>(t.size()));
+        endOffset = std::clamp(endOffset, startOffset, static_cast<int>(t.size()));
+        field()->setText(t.replace(startOffset, endOffset - startOffset, text));
+    }
+};
+
+// A control made a link by keyboardLink() (a dynamic property marks it).
+const char* const kKeyboardLinkProperty = "magcalcKeyboardLink";
+
+// A left click in the middle of the control, as the mouse makes it: what the control does on a
+// click, it does.
+void clickInMiddle(QWidget* control)
+{
+    const QPointF centre = QRectF(control->rect()).center();
+    const QPointF global = control->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &release);
+}
+
+class KeyboardLinkAccessible : public QAccessibleWidget {
+public:
+    explicit KeyboardLinkAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Link) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? widget()->accessibleName() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = true;
+        s.linked = true;
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return {QAccessibleActionInterface::pressAction()};
+    }
+    void doAction(const QString& action) override
+    {
+        if (action == QAccessibleActionInterface::pressAction())
+            clickInMiddle(widget());
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+};
+
+// Enter and Space click the link; the focus draws a frame around it.
+class KeyboardLinkKeys : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* control = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                clickInMiddle(control);
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            if (auto* frame = qobject_cast<QFrame*>(control)) {
+                if (event->type() == QEvent::FocusIn) {
+                    shape_ = frame->frameStyle();
+                    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+                } else {
+                    frame->setFrameStyle(shape_);
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    int shape_ = 0;
+};
+
+// The object a window's announcements come from (a dynamic property marks it).
+const char* const kAnnouncerProperty = "magcalcAnnouncer";
+
 QAccessibleInterface* programAccessible(const QString& className, QObject* object)
 {
     if (!object || !object->isWidgetType())
         return nullptr;
     auto* w = static_cast<QWidget*>(object);
+    if (object->property(kKeyboardLinkProperty).toBool())
+        return new KeyboardLinkAccessible(w);
+    if (object->property(kAnnouncerProperty).toBool())
+        return new QAccessibleWidget(w, QAccessible::Notification);
+    if (className == QLatin1String("ui::Field"))
+        return new FieldAccessible(static_cast<Field*>(w));
     if (className == QLatin1String("ui::Shape"))
         return new Decoration(w, QAccessible::Whitespace);
     if (object->metaObject() == &QFrame::staticMetaObject) {
@@ -116,14 +374,34 @@ QAccessibleInterface* programAccessible(const QString& className, QObject* objec
     return nullptr;
 }
 
+// A choice made in a combo's list with the arrow keys changes its text. Orca 43 (with Qt 6.4)
+// reads that text as it changes; Orca 48 with Qt 6.8 says nothing, since the text belongs to
+// the combo's edit part, which does not have the focus itself: there the choice is announced.
+void tellChoices(QComboBox* combo)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (combo->property("magcalcTellsChoices").toBool())
+        return;
+    combo->setProperty("magcalcTellsChoices", true);
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] {
+        if (combo->hasFocus() && !combo->view()->isVisible())
+            ui::announce(combo, combo->currentText());
+    });
+#else
+    Q_UNUSED(combo);
+#endif
+}
+
 // A combo's edit part is named with it: the focus lands there, and a listener hears what is
 // being typed into.
 void setName(QWidget* control, const QString& name)
 {
     control->setAccessibleName(name);
-    if (auto* combo = qobject_cast<QComboBox*>(control))
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
         if (QLineEdit* edit = combo->lineEdit())
             edit->setAccessibleName(name);
+        tellChoices(combo);
+    }
 }
 
 QString nameOf(const QString& caption)
@@ -132,6 +410,28 @@ QString nameOf(const QString& caption)
     while (name.endsWith(QChar(0xFF1A)) || name.endsWith(QLatin1Char(':')))
         name.chop(1);
     return name.trimmed();
+}
+
+// Qt's bridge to the accessibility bus (AT-SPI, Linux) asks the bus once, as it starts, whether
+// a screen reader or the desktop's accessibility switch is on; Qt 6.4 never asks again (later
+// releases follow the bus's status). A screen reader started while the program runs would find
+// nothing. Where the bus runs, the bridge is told to connect at once, as
+// QT_LINUX_ACCESSIBILITY_ALWAYS_ON tells it: the program is then on the bus for a screen
+// reader that comes later. Qt sends nothing over the bus until a listener registers for its
+// events. The variable is read once, by the bridge as it is made (which asking whether
+// accessibility is active does), and is then given back as it was, so that programs started
+// from this one do not inherit it.
+void keepAccessibleWhereTheBusRuns()
+{
+#if defined(Q_OS_LINUX)
+    static const char* const kAlwaysOn = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON";
+    const bool inherited = qEnvironmentVariableIsSet(kAlwaysOn);
+    if (!inherited)
+        qputenv(kAlwaysOn, "1");
+    QAccessible::isActive();
+    if (!inherited)
+        qunsetenv(kAlwaysOn);
+#endif
 }
 
 }  // namespace
@@ -149,9 +449,12 @@ void nameByLabels(const Layout& layout, std::initializer_list<LabelFor> pairs)
         if (pair.unit) {
             auto* unit = layout.get<QLabel>(QString::fromUtf8(pair.unit));
             Q_ASSERT_X(unit, "nameByLabels", pair.unit);
-            if (unit)
+            if (unit) {
                 setName(control, control->accessibleName() + QLatin1Char('(')
                                      + unit->text().trimmed() + QLatin1Char(')'));
+                control->setProperty(kUnitLabelProperty,
+                                     QVariant::fromValue(static_cast<QObject*>(unit)));
+            }
         }
     }
 }
@@ -178,11 +481,120 @@ void renameBuddy(QLabel* label)
 void installAccessibility()
 {
     static bool installed = false;
-    if (!installed)
-        QAccessible::installFactory(programAccessible);
+    if (installed)
+        return;
     installed = true;
+    QAccessible::installFactory(programAccessible);
+    keepAccessibleWhereTheBusRuns();
 }
 
 const char* resultDescription() { return "计算结果"; }
+
+// Qt hands every accessibility event to its update handler, if one is installed, in place of
+// its bridge to assistive technology: one that drops the events silences the bridge.
+static void dropAccessibilityEvent(QAccessibleEvent*) {}
+
+NoNews::NoNews() : previous_(QAccessible::installUpdateHandler(&dropAccessibilityEvent)) {}
+
+NoNews::~NoNews() { QAccessible::installUpdateHandler(previous_); }
+
+void keyboardLink(QWidget* control, const QString& name, QWidget* after)
+{
+    control->setProperty(kKeyboardLinkProperty, true);
+    // Qt keeps the accessible it made of the control (while the window was being built, say):
+    // dropped, it is made again, as a link.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(control))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    control->setAccessibleName(name);
+    control->setFocusPolicy(Qt::TabFocus);
+    control->installEventFilter(new KeyboardLinkKeys(control));
+    // Qt moves in the keyboard order only widgets that take the focus.
+    const Qt::FocusPolicy own = after->focusPolicy();
+    after->setFocusPolicy(Qt::TabFocus);
+    QWidget::setTabOrder(after, control);
+    after->setFocusPolicy(own);
+}
+
+// The pause after the last announcement before it is told: typing a value key by key
+// recomputes at each key, and only the result of the value typed is news.
+constexpr int kAnnouncementPauseMs = 400;
+
+// A window's announcements. Qt 6.8 and later tell them as announcements of their own (AT-SPI's
+// "announcement" event). Older Qt has none: there an empty notification object of the window
+// is shown with the message as its name; screen readers speak a notification as it appears,
+// without moving the focus. It takes no room and draws nothing.
+class Announcer : public QWidget {
+public:
+    explicit Announcer(QWidget* window) : QWidget(window)
+    {
+        setProperty(kAnnouncerProperty, true);
+        setObjectName(QStringLiteral("magcalcAnnouncer"));
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setGeometry(0, 0, 0, 0);
+        hide();
+        timer_.setSingleShot(true);
+        timer_.setInterval(kAnnouncementPauseMs);
+        QObject::connect(&timer_, &QTimer::timeout, this, [this] { tell(); });
+    }
+
+    void queue(const QString& message)
+    {
+        message_ = message;
+        timer_.start();
+    }
+
+private:
+    void tell()
+    {
+        if (message_.isEmpty() || !QAccessible::isActive())
+            return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        QAccessibleAnnouncementEvent event(window(), message_);
+        event.setPoliteness(QAccessible::AnnouncementPoliteness::Polite);
+        QAccessible::updateAccessibility(&event);
+#else
+        hide();
+        setAccessibleName(message_);
+        show();
+#endif
+    }
+
+    QString message_;
+    QTimer timer_;
+};
+
+void announce(QWidget* window, const QString& message)
+{
+    window = window->window();
+    auto* announcer = static_cast<Announcer*>(window->findChild<QWidget*>(
+        QStringLiteral("magcalcAnnouncer"), Qt::FindDirectChildrenOnly));
+    if (!announcer)
+        announcer = new Announcer(window);
+    announcer->queue(message);
+}
+
+QString spokenValue(const QWidget* field)
+{
+    QString caption = field->accessibleName();
+    QString unit;
+    if (QLabel* unitLabel = unitLabelOf(field)) {
+        unit = unitLabel->text().trimmed();
+        const QString suffix = QLatin1Char('(') + unit + QLatin1Char(')');
+        if (caption.endsWith(suffix))
+            caption.chop(suffix.size());
+    }
+    const auto* edit = qobject_cast<const QLineEdit*>(field);
+    QString spoken = caption + QLatin1Char(' ') + (edit ? edit->text().trimmed() : QString());
+    if (!unit.isEmpty())
+        spoken += QLatin1Char(' ') + unit;
+    return spoken;
+}
+
+QString unitDescription(const QString& description, const QString& unit)
+{
+    const QString told = QString::fromUtf8("单位 ") + unit.trimmed();
+    return description.isEmpty() ? told : description + QLatin1Char(' ') + told;
+}
 
 }  // namespace ui

@@ -8,9 +8,13 @@
 
 #include <initializer_list>
 
+#include <QAccessible>
+#include <QString>
+
 #include "ui/layout_table.h"
 
 class QLabel;
+class QWidget;
 
 namespace ui {
 
@@ -38,7 +42,38 @@ void markResults(const Layout& layout, std::initializer_list<const char*> fields
 // After a label's text changed: names its control anew.
 void renameBuddy(QLabel* label);
 
+// While it lives, the program's changes are not told to assistive technology: for a change
+// that is no news to a listener (a selection dropped as the focus leaves a field). Whatever
+// else happens meanwhile is not told either, so it spans a single step.
+class NoNews {
+public:
+    NoNews();
+    ~NoNews();
+    NoNews(const NoNews&) = delete;
+    NoNews& operator=(const NoNews&) = delete;
+
+private:
+    QAccessible::UpdateHandler previous_;
+};
+
+// Makes a control that acts on a mouse click (a picture or a caption that opens an address)
+// reachable by keyboard: the Tab key stops on it right after `after` (the last stop of the
+// window's own order), a frame shows where the focus is, and Enter or Space clicks it. Screen
+// readers see a link named `name` whose action clicks it.
+void keyboardLink(QWidget* control, const QString& name, QWidget* after);
+
+// Tells a screen reader a computed result, politely (after what it is saying) and without
+// moving the focus: "漏感Ls 35.3736 uH". Announcements made in one turn of the event loop, or
+// while the user is still typing, come out as one, the last.
+void announce(QWidget* window, const QString& message);
+// What announce() says of a field: its caption, its text and its unit.
+QString spokenValue(const QWidget* field);
+
 // The description of a result field.
 const char* resultDescription();
+
+// The description a screen reader gives for a field with a unit beside it: its own
+// description (if any) followed by the unit, "计算结果 单位 uH", "单位 cm".
+QString unitDescription(const QString& description, const QString& unit);
 
 }  // namespace ui

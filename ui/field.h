@@ -20,6 +20,11 @@ class Field : public QLineEdit {
 public:
     explicit Field(QWidget* parent = nullptr);
 
+    // Where character `offset` of the text is drawn, in the field's coordinates (an offset at
+    // the end gives the place just behind the last character, one pixel wide). For screen
+    // readers, which ask for every character's box.
+    QRect characterRect(int offset) const;
+
 signals:
     void enterPressed();
 

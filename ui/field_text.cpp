@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/field_text.h"
 
+#include "ui/accessibility.h"
+
 namespace ui {
 
 std::string fieldText(const QLineEdit* field)
@@ -15,7 +17,14 @@ double readField(const QLineEdit* field)
 
 void writeField(QLineEdit* field, const std::string& text)
 {
-    field->setText(QString::fromStdString(text));
+    const QString written = QString::fromStdString(text);
+    if (field->text() == written) {
+        // Qt would still tell a screen reader that the text was replaced by itself.
+        const NoNews quiet;
+        field->setText(written);  // what setText does besides: the caret goes to the end
+        return;
+    }
+    field->setText(written);
 }
 
 void writeField(QLineEdit* field, const numeric::FormulaResult& result)

@@ -4,7 +4,8 @@
 //
 // Writing goes through QLineEdit::setText, which emits textChanged synchronously and only
 // when the new text differs from the old one: a field's change handler runs at once, to
-// completion, before the writer's next step, and an unchanged text raises nothing.
+// completion, before the writer's next step, and an unchanged text raises nothing (nor is it
+// told to a screen reader as news).
 
 #include <QLineEdit>
 
