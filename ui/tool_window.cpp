@@ -348,7 +348,7 @@ void bringBack(QWidget* window)
     window->activateWindow();
 }
 
-void activateFromCurrentInput(QWidget* window)
+bool activateFromCurrentInput(QWidget* window)
 {
     // Qt asks the compositor for a token in the name of its focus window, with the serial of
     // the last input: while the question is still up that is the question and the key or
@@ -357,13 +357,13 @@ void activateFromCurrentInput(QWidget* window)
     // compositor hands the focus to a window of its own choice as the question goes). So
     // the question waits, briefly and deaf to input, until the focus has moved.
     if (!onWayland() || !window || !compositorOffers().activation)
-        return;
+        return false;
     QWindow* target = window->windowHandle();
     if (target && QGuiApplication::focusWindow() == target)
-        return;
+        return false;
     window->activateWindow();
     if (!target || QGuiApplication::focusWindow() == target)
-        return;
+        return true;
     QEventLoop wait;
     QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &wait,
                      [&wait, target](QWindow* focus) {
@@ -372,6 +372,7 @@ void activateFromCurrentInput(QWidget* window)
                      });
     QTimer::singleShot(500, &wait, &QEventLoop::quit);
     wait.exec(QEventLoop::ExcludeUserInputEvents);
+    return true;
 }
 
 static QString& programFolderOverride()

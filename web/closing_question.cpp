@@ -35,19 +35,26 @@ public:
     }
     void activateMainWindow()
     {
-        asked_ = true;
-        ui::activateFromCurrentInput(mainWindow());
+        // Only for the mouse: a key (space) that presses 否 clicks on its release, which
+        // would go to the window that has the focus then.
+        // The focus moves while the activation is waited for.
+        if (mousePress_) {
+            asked_ = true;
+            asked_ = ui::activateFromCurrentInput(mainWindow());
+        }
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::MouseButtonPress)
+            mousePress_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
         if (!asked_)
             return false;
         if (event->type() == QEvent::FocusOut && no_->isDown())
             return true;
         if (event->type() == QEvent::MouseButtonRelease) {
-            asked_ = false;
+            asked_ = mousePress_ = false;
             const auto* release = static_cast<QMouseEvent*>(event);
             if (!no_->rect().contains(release->position().toPoint())) {
                 QWidget* question = no_->window();
@@ -59,6 +66,7 @@ protected:
 
 private:
     QAbstractButton* no_;
+    bool mousePress_ = false;
     bool asked_ = false;
 };
 

@@ -327,7 +327,9 @@ def main(which):
             press(option)
             drum = wait_for(lambda: window(app, DRUM), what="the drum-core window")
             check_buttons(drum, DRUM)
-            if kwin:
+            if kwin and not own_bars:
+                # Where KWin's bar (with its minimise button) is the windows' bar. With the
+                # program's own bar nothing in the window minimises it.
                 kwin.on(DRUM, "c.minimized = true;")
                 kwin.on(DRUM, 'print("MINIMISED=" + c.minimized);')
                 check(kwin.said("MINIMISED") == "true", "KWin minimised the drum-core window")
