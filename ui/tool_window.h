@@ -60,8 +60,8 @@ void bringBack(QWidget* window);
 
 // Asks for window's activation on behalf of the window the user last gave input to (the
 // question being answered): on Wayland the compositor grants it only with a token from that
-// input. Elsewhere nothing is done.
-void activateFromCurrentInput(QWidget* window);
+// input. Elsewhere nothing is done. Whether it was asked for.
+bool activateFromCurrentInput(QWidget* window);
 
 // A window that exists at most once. show() creates it and runs its load() the first time
 // (and again after it was closed, which destroys it), shows it modeless without an owner,

@@ -204,7 +204,7 @@ def xdo(env, *args):
 HIGHLIGHT = (0x30, 0x8c, 0xc6)
 
 
-def bar_click(env, folder, win, acc):
+def bar_click(env, folder, win, acc, hold=False):
     """A real click in the middle of acc, in win, the active window: a frameless window whose
     bar (a run of the highlight as wide as the window, once the compositor's animations of
     other windows are over) is its top-left corner."""
@@ -218,7 +218,14 @@ def bar_click(env, folder, win, acc):
     e = acc.get_extents(Atspi.CoordType.WINDOW)
     xdo(env, "mousemove", str(bar[0] + e.x + e.width // 2), str(bar[1] + e.y + e.height // 2))
     time.sleep(0.2)
-    xdo(env, "click", "1")
+    if hold:
+        # As a hand clicks: the button held a moment, so that the press reaches the program
+        # before the release does (xdotool's click sends both at once).
+        xdo(env, "mousedown", "1")
+        time.sleep(0.15)
+        xdo(env, "mouseup", "1")
+    else:
+        xdo(env, "click", "1")
 
 
 def main(which):
@@ -262,11 +269,14 @@ def main(which):
                 log.flush()
                 answer = re.findall(r"zxdg_toplevel_decoration_v1[@#]\d+\.configure\((\d)\)",
                                     open(log_path, errors="replace").read())
+                # The program asks on a connection of its own before any window is shown: the
+                # first answer is KWin's to it. A KWin without a decoration plugin (Debian 13's
+                # without Breeze) offers xdg-decoration but answers "client side" (1): then
+                # the windows carry the program's own bar there too.
+                check(bool(answer), "KWin answers the program's question about decorations")
                 if answer and answer[0] == "1":
-                    # A KWin without any decoration plugin (a Plasma desktop has Breeze) offers
-                    # xdg-decoration but answers "client side": not a desktop users have.
-                    print("skip KWin answers client-side decorations: it has no decoration plugin")
-                    return 77
+                    own_bars = True
+                print(f"note KWin answers {'client' if own_bars else 'server'} side")
             check_buttons(main_win, MAIN)
             start_size = size(main_win)
 
@@ -317,7 +327,9 @@ def main(which):
             press(option)
             drum = wait_for(lambda: window(app, DRUM), what="the drum-core window")
             check_buttons(drum, DRUM)
-            if kwin:
+            if kwin and not own_bars:
+                # Where KWin's bar (with its minimise button) is the windows' bar. With the
+                # program's own bar nothing in the window minimises it.
                 kwin.on(DRUM, "c.minimized = true;")
                 kwin.on(DRUM, 'print("MINIMISED=" + c.minimized);')
                 check(kwin.said("MINIMISED") == "true", "KWin minimised the drum-core window")
@@ -344,15 +356,10 @@ def main(which):
                           what="the question's 否")
             if kwin:
                 kwin.click(QUESTION, question, no)
-            elif which == "mutter":
-                # mutter 43 grants an activation only for the serial of a press, and Qt 6.4 asks
-                # with the serial of its last input, a click's release: the keyboard's 否 (Esc,
-                # on its press) is the answer whose activation it grants.
-                time.sleep(0.5)
-                xdo(s.env, "key", "Escape")
             else:
+                # A real click: mutter grants an activation only for the serial of a press.
                 time.sleep(0.5)
-                bar_click(s.env, folder, question, no)
+                bar_click(s.env, folder, question, no, hold=True)
             wait_for(lambda: window(app, QUESTION) is None, what="the question to go")
             if which == "weston":
                 # weston 10 has no xdg-activation: it chooses the next window itself.
@@ -390,8 +397,11 @@ def main(which):
                 re.findall(r"xdg_toplevel[@#](\d+)\.set_max_size\((\d+), (\d+)\)", protocol))
     check(mins and all(maxs.get(t) == (w, h) for t, w, h in mins),
           "every window is of fixed size (its minimum its maximum)")
-    check(("get_toplevel_decoration" in protocol) == (not own_bars),
-          "the compositor's decoration is asked for only where it offers it")
+    # Where the compositor offers decorations the program's question asks once; Qt asks for
+    # each window that keeps the compositor's bar.
+    asked = protocol.count(".get_toplevel_decoration(") - (1 if which == "kwin" else 0)
+    check((asked > 0) == (not own_bars),
+          f"the compositor's decoration is asked for only where it makes it ({asked} windows)")
     check("error" not in "\n".join(l for l in protocol.splitlines() if "wl_display" in l),
           "no protocol error")
     if faults:
