@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The drum-core window's closing question.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
 
+#include "ui/tool_window.h"
 #include "web/site.h"
 
 namespace web {
@@ -25,6 +27,14 @@ void askClosingQuestion(QWidget* closingWindow)
                     QMessageBox::Yes | QMessageBox::No, closingWindow);
     box.setDefaultButton(QMessageBox::Yes);
     box.setWindowModality(Qt::ApplicationModal);
+    if (ui::ownTitleBars())
+        ui::giveOwnTitleBar(&box, false);
+    // On Wayland the main window's activation is asked for while the question still has the
+    // input that answered it (否, Esc): afterwards the compositor would grant it to no one.
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box](QAbstractButton* button) {
+        if (box.buttonRole(button) != QMessageBox::YesRole)
+            ui::activateFromCurrentInput(mainWindow());
+    });
     if (box.exec() == QMessageBox::Yes) {
         openAddress(UsageStatsAddress());
         return;
