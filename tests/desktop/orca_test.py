@@ -72,7 +72,7 @@ MAIN_STEPS = [
     Step("typing 8 layers", ["type:8"], flood_check=True),
     tab("Tab to 绕组绝缘胶纸厚度", "绕组绝缘胶纸厚度", "cm", field="绕组绝缘胶纸厚度(cm)"),
     tab("Tab to the banner", "计算结果显示", field="计算结果显示"),
-    tab("Tab to the selector", "漏感Ls", "radio button"),
+    tab("Tab to the selector", "计算项目", "漏感Ls", "radio button"),
 ]
 
 GAP_STEPS = [
@@ -137,6 +137,10 @@ CONDUCTOR_STEPS = [
     tab("Tab to 长度L", "长度L", field="长度L(M)"),
     tab("Tab to 线材", "线材", "铜线"),
     Step("choosing 铝线", ["Down"], ["铝线"], flood_check=True),
+    tab("Tab to 导体电阻, out of the combo", "导体电阻", field="导体电阻Ω.M"),
+    back("back to 线材", "线材", "铝线"),
+    Step("choosing 铜线 again", ["Up"], ["铜线"], flood_check=True),
+    Step("and 铝线", ["Down"], ["铝线"]),
     tab("Tab to 导体电阻", "导体电阻", field="导体电阻Ω.M"),
     tab("Tab to 截面积", "截面积", field="截面积S(mm2)"),
     tab("Tab to 线径", "线径", field="线径mm ф"),
@@ -160,6 +164,26 @@ CONDUCTOR_STEPS = [
     Step("typing a strand diameter of 0.2 mm", ["type:0.2"], announces="股数 P"),
     back("back to 股数", "股数", field="股数 P"),
 ]
+
+
+# What Orca says when a field's or a combo's selection goes or is replaced ("文本已取消选中"
+# where it speaks Chinese): news on a step that only moves the focus or makes a choice.
+SELECTION_NOISE = ("Text unselected", "Selection deleted", "文本已取消选中")
+NAVIGATION_KEYS = ({"Tab"}, {"shift+Tab"}, {"Right"}, {"Up"}, {"Down"})
+
+
+def noise(keys, said):
+    """Selection news heard on a step that only moves (Tab, shift+Tab, an arrow)."""
+    if set(keys) not in NAVIGATION_KEYS:
+        return []
+    return [n for n in SELECTION_NOISE if any(n in u for u in said)]
+
+
+def captions_said_twice(said):
+    """Frame captions Orca gives as the context entered ("计算项目 panel.") and says again."""
+    text = " ".join(said)
+    captions = [u[:-len(" panel.")] for u in said if u.endswith(" panel.")]
+    return [c for c in captions if text.count(c) > 1]
 
 
 failures = []
@@ -272,6 +296,14 @@ def run_steps(env, app, window_title, steps, orca, writes, measure):
             if h not in text:
                 ok = False
                 why.append(f"no {h!r}")
+        twice = captions_said_twice(said)
+        if twice:
+            ok = False
+            why.append(f"frame caption said twice: {twice}")
+        heard_noise = noise(step.keys, said)
+        if heard_noise:
+            ok = False
+            why.append(f"selection news on a move: {heard_noise}")
         if step.field:
             acc = field_by_name(window, step.field)
             value = field_text(acc).strip() if acc else None
@@ -339,7 +371,7 @@ def run(orca_first, measure):
         value = field_text(field_by_name(window, "初级绕组匝数(Ts)"))
         if orca_first:
             ok = all(h in " ".join(said) for h in first.hears) and value in words(said) \
-                and not shortened(value, said)
+                and not shortened(value, said) and not captions_said_twice(said)
             results.append((MAIN, first.what, ok))
             if measure or not ok:
                 print(f"{'ok  ' if ok else 'FAIL'} {MAIN}: {first.what}: {said}", flush=True)
