@@ -8,10 +8,10 @@
 #   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
 #   tools/install-deps.sh fuzz       + the release's clang and its sanitizer runtimes
 #   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
-#                                      window managers, Wayland compositor, accessibility bus,
-#                                      platform themes, and a screen reader (Orca, with
-#                                      speech-dispatcher and espeak-ng) whose debug log the
-#                                      screen-reader test reads
+#                                      window managers, Wayland compositors (weston, mutter,
+#                                      KWin), accessibility bus, platform themes, and a screen
+#                                      reader (Orca, with speech-dispatcher and espeak-ng) whose
+#                                      debug log the screen-reader test reads
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
 #                                      mingw-w64, wine, Xvfb, zip, the installer maker (NSIS),
 #                                      the executable reader (pefile), the source tools and
@@ -25,7 +25,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 packages=(
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libwayland-dev libgl-dev
   qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
@@ -42,7 +42,7 @@ for extra in "$@"; do
     desktop) packages+=(
         xvfb xauth x11-utils xdotool wmctrl imagemagick python3 python3-xlib
         openbox xfwm4 dbus dbus-x11
-        weston
+        weston mutter kwin-wayland
         at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
         qt6ct qt6-gtk-platformtheme gnome-themes-extra
         orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng) ;;

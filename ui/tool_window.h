@@ -3,6 +3,12 @@
 // Set-up shared by the three windows: fixed-size tool windows (a small title bar with a close
 // button, no minimise or maximise, no taskbar button), and the single instance in which the
 // main window keeps each of the other two.
+//
+// On Wayland the title bar is the compositor's where it decorates windows itself (KWin, sway:
+// xdg-decoration), else Qt would draw its own, with minimise and maximise whatever the window's
+// flags (and a maximised fixed-size window is a protocol error that ends the program). There
+// the windows are frameless and carry a small title bar of their own: caption, a close button,
+// a press on the bar moves the window.
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -36,10 +42,31 @@ bool qtTextsInChinese();
 QString programFolder();
 void setProgramFolder(const QString& folder);
 
+// Whether the windows draw their own title bar: on Wayland where the compositor leaves the
+// decoration to its clients. Asked of the compositor once.
+bool ownTitleBars();
+
+// Height of that title bar in pixels, above the window's client area.
+constexpr int kOwnTitleBarHeight = 24;
+
+// Gives a top-level window (not yet shown) the program's own title bar: frameless, the bar at
+// the top. With shiftControls the window's controls (placed by its layout table) move down
+// below the bar when it is first shown, and its fixed height grows by the bar; otherwise the
+// window's layout makes room for it (a message box).
+void giveOwnTitleBar(QWidget* window, bool shiftControls);
+
+// Brings a window back: un-minimised, shown, raised and activated.
+void bringBack(QWidget* window);
+
+// Asks for window's activation on behalf of the window the user last gave input to (the
+// question being answered): on Wayland the compositor grants it only with a token from that
+// input. Elsewhere nothing is done. Whether it was asked for.
+bool activateFromCurrentInput(QWidget* window);
+
 // A window that exists at most once. show() creates it and runs its load() the first time
 // (and again after it was closed, which destroys it), shows it modeless without an owner,
-// and brings it to the front. What show() is given goes to the window's constructor when it
-// makes one: state of the program that outlives the window.
+// and brings it to the front, un-minimised. What show() is given goes to the window's
+// constructor when it makes one: state of the program that outlives the window.
 template <class W>
 class SingleWindow {
 public:
@@ -60,9 +87,8 @@ public:
             window_->setAttribute(Qt::WA_DeleteOnClose);
             window_->load();
         }
-        window_->show();
-        window_->raise();
-        window_->activateWindow();
+        // Also a window the user minimised comes back when its option is chosen again.
+        bringBack(window_.data());
         return window_.data();
     }
     W* get() const { return window_.data(); }

@@ -100,20 +100,31 @@ class Orca:
         self.process = None
         self._read = 0
 
-    def start(self, timeout=60.0):
+    def start(self, timeout=120.0, attempts=3):
         # Orca refuses to start while another Orca of the same user runs (another test on the
-        # machine): this one waits its turn, and never ends the other.
-        wait_for(lambda: not _other_orcas(), timeout=300, interval=0.5,
-                 what="another Orca of this user to end")
-        self.process = subprocess.Popen(
-            ["orca", "-u", os.path.join(self.home, "orca-prefs"),
-             "--debug-file", self.log],
-            env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL, stderr=open(self.log + ".stderr", "w"))
-        # Orca is ready once it has said it started ("Screen reader on").
-        wait_for(lambda: self._lines() and any(SPOKEN.search(l) for l in self._lines()),
-                 timeout=timeout, interval=0.2, what="Orca to speak")
-        self.take()
+        # machine): this one waits its turn, and never ends the other. Two may still start
+        # together; the one that gave way has ended without a word and tries again.
+        for attempt in range(attempts):
+            wait_for(lambda: not _other_orcas(), timeout=300, interval=0.5,
+                     what="another Orca of this user to end")
+            self.process = subprocess.Popen(
+                ["orca", "-u", os.path.join(self.home, "orca-prefs"),
+                 "--debug-file", self.log],
+                env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL, stderr=open(self.log + ".stderr", "w"))
+            # Orca is ready once it has said it started ("Screen reader on"); on a loaded
+            # machine that takes a while.
+            wait_for(lambda: self._spoke() or self.process.poll() is not None,
+                     timeout=timeout, interval=0.2, what="Orca to speak")
+            if self._spoke():
+                self.take()
+                return
+            if attempt + 1 == attempts:
+                raise RuntimeError(f"Orca ended without speaking (exit {self.process.returncode})")
+            time.sleep(1.0)
+
+    def _spoke(self):
+        return any(SPOKEN.search(l) for l in self._lines())
 
     def _lines(self):
         try:

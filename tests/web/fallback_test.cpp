@@ -47,8 +47,15 @@ TEST(MissingBrowserModule, IsLoggedOnlyWhenAskedFor)
     QLoggingCategory::setFilterRules(QString());
     ASSERT_TRUE(linked);
     const QString log = webMessages.join(QLatin1Char('\n'));
+#if MAGCALC_WEBENGINE
+    // Why the module did not load, and where it was looked for.
     EXPECT_TRUE(log.contains(QStringLiteral("browser module not loaded")) && log.contains(web::browserModulePath()))
         << log.toStdString();
+#else
+    // A build without the engine never looks for the module, and says so.
+    EXPECT_TRUE(log.contains(QStringLiteral("no web engine"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("browser module not loaded"))) << log.toStdString();
+#endif
     EXPECT_TRUE(log.contains(QStringLiteral("shows its link"))) << log.toStdString();
 }
 
