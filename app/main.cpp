@@ -12,8 +12,8 @@ int main(int argc, char** argv)
     // --help and --version work without a display: nothing of the GUI exists yet.
     if (const std::optional<int> status = cli::handle(argc, argv))
         return *status;
-    web::beforeApplication();
-    QApplication app(argc, argv);
+    web::ApplicationArguments arguments = web::beforeApplication(argc, argv);
+    QApplication app(arguments.argc, arguments.argv);
     QApplication::setApplicationVersion(QString::fromLatin1(cli::version()));
     ui::setupApplication(app);
     return RunProgram();

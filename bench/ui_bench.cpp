@@ -694,8 +694,8 @@ int main(int argc, char** argv)
     // As root the panels show their pages only with the engine's sandbox turned off by the
     // user; the benchmarks measure the pages (for anyone else the program drops the variable).
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    web::beforeApplication();
-    QApplication app(argc, argv);
+    web::ApplicationArguments arguments = web::beforeApplication(argc, argv);
+    QApplication app(arguments.argc, arguments.argv);
     ui::setupApplication(app);
     ui::setProgramFolder(QStringLiteral(MAGCALC_PICTURE_FOLDER));
     // A benchmark that cannot run says why and lets the others run: nothing here fails.

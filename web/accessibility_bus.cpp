@@ -8,8 +8,6 @@
 #if MAGCALC_ACCESSIBILITY_BUS
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusMessage>
-#include <QDBusVariant>
 #endif
 
 #include "web/web_log.h"
@@ -19,30 +17,16 @@ namespace web {
 namespace {
 
 #if MAGCALC_ACCESSIBILITY_BUS
-bool accessibilityBusEnabled()
+bool accessibilityBusRegistered()
 {
-    const QString service = QStringLiteral("org.a11y.Bus");
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected() || !bus.interface() || !bus.interface()->isServiceRegistered(service)) {
-        qCDebug(webLog) << "accessibility bus: not running, not asked";
-        return false;
-    }
-    for (const char* property : {"IsEnabled", "ScreenReaderEnabled"}) {
-        QDBusMessage get = QDBusMessage::createMethodCall(service, QStringLiteral("/org/a11y/bus"),
-            QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        get << QStringLiteral("org.a11y.Status") << QString::fromLatin1(property);
-        const QDBusMessage reply = bus.call(get, QDBus::Block, 1000);
-        if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-            && reply.arguments().first().value<QDBusVariant>().variant().toBool()) {
-            qCDebug(webLog) << "accessibility bus: asked," << property << "is true";
-            return true;
-        }
-    }
-    qCDebug(webLog) << "accessibility bus: asked, assistive technology off";
-    return false;
+    const bool runs = bus.isConnected() && bus.interface()
+        && bus.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus"));
+    qCDebug(webLog) << (runs ? "accessibility bus: runs" : "accessibility bus: not running");
+    return runs;
 }
 #else
-bool accessibilityBusEnabled()
+bool accessibilityBusRegistered()
 {
     qCDebug(webLog) << "accessibility bus: none in this build";
     return false;
@@ -51,13 +35,13 @@ bool accessibilityBusEnabled()
 
 }  // namespace
 
-bool assistiveTechnologyActive()
+bool accessibilityBusRuns()
 {
     if (qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON")) {
-        qCDebug(webLog) << "assistive technology: on by QT_LINUX_ACCESSIBILITY_ALWAYS_ON, bus not asked";
+        qCDebug(webLog) << "accessibility: on by QT_LINUX_ACCESSIBILITY_ALWAYS_ON, bus not asked";
         return true;
     }
-    return accessibilityBusEnabled();
+    return accessibilityBusRegistered();
 }
 
 }  // namespace web

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Whether assistive technology is active: the engine builds its pages' accessibility only then.
+// Whether the accessibility bus runs: the engine builds its pages' accessibility only then.
 
 namespace web {
 
-// By the rule Qt's own bridge to assistive technology follows, read at this moment (Qt's
-// bridge may not have heard its answer yet): QT_LINUX_ACCESSIBILITY_ALWAYS_ON, or the
-// accessibility bus's status (a screen reader, or the desktop's accessibility switch). The bus
-// is asked only if it runs (asking would start it); a Qt without D-Bus has no such bus.
-bool assistiveTechnologyActive();
+// QT_LINUX_ACCESSIBILITY_ALWAYS_ON, or the accessibility bus registered on the session bus
+// now. Its status (a screen reader, the desktop's accessibility switch) is not asked: a screen
+// reader started after the program finds the pages' accessibility built, since the engine
+// reads its switches once, as it starts. Asking does not start the bus; a Qt without D-Bus
+// has no such bus.
+bool accessibilityBusRuns();
 
 }  // namespace web

@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 #include <QCoreApplication>
 #include <QLibrary>
 #include <QLibraryInfo>
+#include <QList>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QTranslator>
@@ -73,16 +75,23 @@ EngineState giveUp(EngineUnavailable why)
     return state;
 }
 
-// The sandbox's rule applied to this process (see engine_switches.h); false when the engine
-// must not start.
-bool applySandboxRule()
+// The sandbox's rule (see engine_switches.h), decided and applied by beforeApplication().
+SandboxRule sandboxRule = SandboxRule::RefusedToRoot;
+
+void decideSandbox()
 {
-    const SandboxRule rule = browserSandboxRule(static_cast<unsigned>(geteuid()),
+    sandboxRule = browserSandboxRule(static_cast<unsigned>(geteuid()),
         qgetenv(kDisableSandboxVariable), qEnvironmentVariableIsSet(kDisableSandboxVariable),
         qgetenv(kSwitchesVariable));
-    switch (rule) {
-    case SandboxRule::On:
+    if (sandboxRule == SandboxRule::On)
         qunsetenv(kDisableSandboxVariable);
+}
+
+// False when the engine must not start.
+bool logSandboxRule()
+{
+    switch (sandboxRule) {
+    case SandboxRule::On:
         qCDebug(webLog) << "engine: sandbox on";
         return true;
     case SandboxRule::OffAsAsked:
@@ -96,28 +105,33 @@ bool applySandboxRule()
     return false;
 }
 
-// The engine's switches, chosen before it starts (see engineSwitches()). The engine reads them
-// once, while its first view is made; afterwards the variable is given back as it was, so
-// that programs started later (the desktop's browser opening a link) do not inherit the
-// panels' switches.
-bool userSwitchesSet = false;
-QByteArray userSwitches;
+// The engine's switches (see engineSwitches()), handed to it as the application's arguments
+// after --webEngineArgs, which Qt WebEngine reads as it starts when QTWEBENGINE_CHROMIUM_FLAGS
+// is not set. The user's variable is taken out of the environment before the QApplication
+// exists, while the program runs one thread (glibc's setenv and unsetenv are not safe beside
+// other threads): its switches are among those handed over, and programs started later (the
+// desktop's browser opening a link) inherit none of the panels' switches.
+QByteArray switches;
+QList<QByteArray> argumentWords;
+std::vector<char*> argumentPointers;
 
-void setEngineSwitches()
+ApplicationArguments withEngineSwitches(int argc, char** argv)
 {
-    userSwitchesSet = qEnvironmentVariableIsSet(kSwitchesVariable);
-    userSwitches = qgetenv(kSwitchesVariable);
-    const QByteArray switches = engineSwitches(userSwitches, assistiveTechnologyActive());
-    qputenv(kSwitchesVariable, switches);
-    qCDebug(webLog) << "engine: switches" << switches.constData();
-}
-
-void giveBackEngineSwitches()
-{
-    if (userSwitchesSet)
-        qputenv(kSwitchesVariable, userSwitches);
-    else
-        qunsetenv(kSwitchesVariable);
+    const QByteArray inherited = qgetenv(kSwitchesVariable);
+    qunsetenv(kSwitchesVariable);
+    if (sandboxRule == SandboxRule::RefusedToRoot)
+        return {argc, argv};  // the engine does not start: nothing to tell it
+    // Asked last: the session bus's connection runs a thread of its own.
+    switches = engineSwitches(inherited, accessibilityBusRuns());
+    for (int i = 0; i < argc; ++i)
+        argumentWords << QByteArray(argv[i]);
+    argumentWords << QByteArrayLiteral("--webEngineArgs");
+    for (const QByteArray& s : switches.split(' '))
+        argumentWords << s;
+    for (QByteArray& word : argumentWords)
+        argumentPointers.push_back(word.data());
+    argumentPointers.push_back(nullptr);
+    return {static_cast<int>(argumentWords.size()), argumentPointers.data()};
 }
 
 // Qt's translation of the engine's context menu entries: Chinese, as the engine's own pages.
@@ -185,10 +199,10 @@ EngineState setUpProcessForEngine()
                         << "needs Qt::AA_ShareOpenGLContexts before the application (web::beforeApplication())";
         return giveUp(EngineUnavailable::NoSharedContext);  // the engine would crash
     }
-    if (!applySandboxRule())
+    if (!logSandboxRule())
         return giveUp(EngineUnavailable::RefusedToRoot);
     quietEngineContext();
-    setEngineSwitches();
+    qCDebug(webLog) << "engine: switches" << switches.constData();
     installEngineMenuTexts();
     if (lateSharedContextHere())
         createSharedContextLate();
@@ -213,10 +227,12 @@ EngineState loadBrowserModule()
 
 }  // namespace
 
-void beforeApplication()
+ApplicationArguments beforeApplication(int argc, char** argv)
 {
     if (!lateSharedContextHere())
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    decideSandbox();
+    return withEngineSwitches(argc, argv);
 }
 
 EngineState advanceBrowserEngine()
@@ -240,11 +256,6 @@ ProgramBrowser* createBrowser(QWidget* parent)
     if (state != EngineState::Ready)
         return nullptr;
     QWidget* view = create(parent);
-    static bool switchesGivenBack = false;
-    if (!switchesGivenBack) {
-        switchesGivenBack = true;
-        giveBackEngineSwitches();
-    }
     auto* browser = qobject_cast<ProgramBrowser*>(view);
     if (!browser) {
         qCDebug(webLog) << "engine: the browser module's view is not a" << MAGCALC_PROGRAM_BROWSER_IID;
@@ -257,7 +268,7 @@ bool browserEngineLoaded() { return state == EngineState::Ready; }
 
 #else
 
-void beforeApplication() {}
+ApplicationArguments beforeApplication(int argc, char** argv) { return {argc, argv}; }
 EngineState advanceBrowserEngine() { return EngineState::Unavailable; }
 EngineUnavailable whyEngineUnavailable() { return EngineUnavailable::NotBuilt; }
 ProgramBrowser* createBrowser(QWidget*) { return nullptr; }

@@ -10,8 +10,18 @@ namespace web {
 
 class ProgramBrowser;
 
-// Process set-up the web engine needs before the QApplication exists.
-void beforeApplication();
+// The arguments the QApplication is to be made with: the program's own (argv stays as it is,
+// for the program to read), then --webEngineArgs and the web engine's switches. The storage
+// lives until the program ends.
+struct ApplicationArguments {
+    int argc;
+    char** argv;
+};
+
+// Process set-up the web engine needs before the QApplication exists, while the program runs
+// one thread: the only point where the program changes its environment (the engine's sandbox
+// variable and its switches' variable, whose switches go into the arguments).
+ApplicationArguments beforeApplication(int argc, char** argv);
 
 // Whether this Qt lets the browser module supply the shared OpenGL context after the
 // QApplication exists (checked with Qt 6.4 and 6.8). Otherwise beforeApplication() sets

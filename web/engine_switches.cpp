@@ -28,10 +28,10 @@ QList<QByteArray> words(const QByteArray& switches)
 
 }  // namespace
 
-QByteArray engineSwitches(const QByteArray& inherited, bool assistiveTechnology)
+QByteArray engineSwitches(const QByteArray& inherited, bool accessibilityBus)
 {
     QList<QByteArray> switches;
-    bool accessibility = assistiveTechnology;
+    bool accessibility = accessibilityBus;
     for (const QByteArray& s : words(inherited)) {
         if (s == kAccessibility)
             accessibility = true;

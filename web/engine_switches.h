@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the web engine is told before it starts: its switches (QTWEBENGINE_CHROMIUM_FLAGS) and
-// its sandbox. Pure rules here, tested by tables; browser_start.cpp applies them.
+// What the web engine is told before it starts: its switches (those of
+// QTWEBENGINE_CHROMIUM_FLAGS with the program's own) and its sandbox. Pure rules here, tested by tables; browser_start.cpp applies them.
 
 #include <QByteArray>
 
@@ -9,10 +9,12 @@ namespace web {
 
 // The switches the engine starts with: those inherited, with the engine's own texts (error
 // pages) in Chinese whatever the environment's language; the pages' accessibility trees built
-// only when assistive technology is active (it costs every page's process time and memory);
+// whenever the accessibility bus runs, so that a screen reader started later finds them too
+// (the engine reads its switches once; measured: about 3 MB for the page process), and not
+// without the bus, where nothing could read them;
 // and the panels' process switches (see engine_switches.cpp). An inherited language switch
 // gives way to Chinese; an inherited accessibility or process switch stays, once.
-QByteArray engineSwitches(const QByteArray& inherited, bool assistiveTechnology);
+QByteArray engineSwitches(const QByteArray& inherited, bool accessibilityBus);
 
 // Chromium's sandbox cannot start in a process running as root, and the engine would then run
 // every page (fetched over plain http) as root without it. As root the engine starts only when

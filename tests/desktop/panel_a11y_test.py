@@ -10,7 +10,9 @@ Runs inside session.py --x11 --wm ... --atspi (it uses that desktop and bus). Ch
 - Tab into the main window's panel and out of it again (real key presses) moves the focus with
   names, forwards and backwards;
 - the application's top-level accessibles are exactly the program's windows, as the X server
-  shows them, with all three windows open.
+  shows them, with all three windows open;
+- with nothing active when the program starts (a screen reader started later): the main
+  window's page is readable as well once the status turns on.
 """
 
 import os
@@ -148,6 +150,23 @@ class PanelA11y(desktop.DesktopTest):
                 self.assertEqual(accessible, x_windows(program.pid),
                                  "the top-level accessibles are the program's windows")
                 self.assertNotIn("Offscreen", accessible)
+        finally:
+            desktop.stop(program)
+
+    def test_page_readable_for_a_screen_reader_started_later(self):
+        set_bus_status(ENV, IsEnabled=False, ScreenReaderEnabled=False)
+        self.addCleanup(set_bus_status, ENV, IsEnabled=True, ScreenReaderEnabled=False)
+        site = StandInSite(default=MISSING)
+        site.start()
+        self.addCleanup(site.stop)
+        program = start_program(site, always_on=False)
+        try:
+            app = application(program.pid)
+            main = wait_for(lambda: (top_levels(app) or [None])[0], what="the main window")
+            main_panels = wait_for(lambda: panels(main), what="the main window's panel")
+            # The screen reader starts.
+            set_bus_status(ENV, IsEnabled=True, ScreenReaderEnabled=True)
+            self.check_page(main_panels[0])
         finally:
             desktop.stop(program)
 

@@ -6,7 +6,9 @@ Starts the program in three set-ups in turn: nothing active; the engine's access
 forced on with no assistive technology; assistive technology active (the accessibility bus's
 IsEnabled). Some seconds after the start it adds up the private memory (Private_Clean +
 Private_Dirty of /proc/PID/smaps_rollup) of the program's process tree, of the program and of
-the page's process, and prints medians. Run it inside a desktop session with the bus:
+the page's process, and prints medians. The program now builds the tree wherever the bus runs,
+so with it all three set-ups build it; the first gives the cost beside the figures measured
+before that change (docs/performance.md). Run it inside a desktop session with the bus:
 
     tests/desktop/session.py --x11 --wm openbox --atspi -- \\
         /usr/bin/python3 tests/web/measure_page_accessibility.py BUILD/magcalc [--runs N] [--after S]

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Whether the program counts assistive technology as active, asked of a real accessibility
-// bus (run inside the desktop session with the bus; see tests/desktop/CMakeLists.txt). The
-// engine builds its pages' accessibility only then.
+// Whether the program finds the accessibility bus, asked of a real one whatever its status
+// (run inside the desktop session with the bus; see tests/desktop/CMakeLists.txt). The engine
+// builds its pages' accessibility then, for a screen reader already on or started later.
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -30,7 +30,6 @@ struct StatusCase {
     bool isEnabled;
     bool screenReaderEnabled;
     bool alwaysOn;  // QT_LINUX_ACCESSIBILITY_ALWAYS_ON
-    bool active;
 };
 
 void PrintTo(const StatusCase& c, std::ostream* os)
@@ -39,9 +38,9 @@ void PrintTo(const StatusCase& c, std::ostream* os)
         << " ALWAYS_ON=" << c.alwaysOn;
 }
 
-class AssistiveTechnology : public ::testing::TestWithParam<StatusCase> {};
+class AccessibilityBus : public ::testing::TestWithParam<StatusCase> {};
 
-TEST_P(AssistiveTechnology, IsActiveByTheBusStatusOrQtsSwitch)
+TEST_P(AccessibilityBus, RunsWhateverItsStatusAndThePagesAccessibilityIsBuilt)
 {
     QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
     ASSERT_TRUE(bus && bus->isServiceRegistered(kBus)) << "no accessibility bus in this session";
@@ -52,18 +51,17 @@ TEST_P(AssistiveTechnology, IsActiveByTheBusStatusOrQtsSwitch)
         qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     else
         qunsetenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON");
-    EXPECT_EQ(web::assistiveTechnologyActive(), c.active);
-    // What the engine is told.
-    EXPECT_EQ(web::engineSwitches("", web::assistiveTechnologyActive())
-                  .contains("--force-renderer-accessibility"),
-              c.active);
+    EXPECT_TRUE(web::accessibilityBusRuns());
+    // What the engine is told: a screen reader started later finds the pages' accessibility.
+    EXPECT_TRUE(web::engineSwitches("", web::accessibilityBusRuns())
+                    .contains("--force-renderer-accessibility"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Status, AssistiveTechnology,
-                         ::testing::Values(StatusCase{false, false, false, false},
-                                           StatusCase{true, false, false, true},
-                                           StatusCase{false, true, false, true},
-                                           StatusCase{true, true, false, true},
-                                           StatusCase{false, false, true, true}));
+INSTANTIATE_TEST_SUITE_P(Status, AccessibilityBus,
+                         ::testing::Values(StatusCase{false, false, false},
+                                           StatusCase{true, false, false},
+                                           StatusCase{false, true, false},
+                                           StatusCase{true, true, false},
+                                           StatusCase{false, false, true}));
 
 }  // namespace

@@ -218,8 +218,8 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     webtest::quietOffscreenGpuProbe();
     // The program's own start-up order.
-    web::beforeApplication();
-    QApplication app(argc, argv);
+    web::ApplicationArguments arguments = web::beforeApplication(argc, argv);
+    QApplication app(arguments.argc, arguments.argv);
     ui::setupApplication(app);
     return child ? runProgramUntilMainWindowCloses() : RUN_ALL_TESTS();
 }

@@ -299,16 +299,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct EngineSwitchCase {
     const char* inherited;
-    bool assistiveTechnology;
+    bool accessibilityBus;
     const char* expected;
 };
 
 class EngineSwitches : public ::testing::TestWithParam<EngineSwitchCase> {};
 
-TEST_P(EngineSwitches, ChineseAlwaysAccessibilityOnlyWithAssistiveTechnologyOneProcessForTheSite)
+TEST_P(EngineSwitches, ChineseAlwaysAccessibilityWithTheAccessibilityBusOneProcessForTheSite)
 {
     const EngineSwitchCase c = GetParam();
-    EXPECT_EQ(web::engineSwitches(c.inherited, c.assistiveTechnology), QByteArray(c.expected));
+    EXPECT_EQ(web::engineSwitches(c.inherited, c.accessibilityBus), QByteArray(c.expected));
 }
 
 #define PANEL_PROCESSES " --process-per-site --no-unsandboxed-zygote"

@@ -74,14 +74,18 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--stay")) stay = true;
         else if (!std::strcmp(argv[i], "--grab") && i + 1 < argc) grab = argv[++i];
     }
+    int appArgc = argc;
+    char** appArgv = argv;
 #if PROBE_LINKED
     panel = true;
 #else
-    web::beforeApplication();
+    const web::ApplicationArguments arguments = web::beforeApplication(argc, argv);
+    appArgc = arguments.argc;
+    appArgv = arguments.argv;
 #endif
     if (attribute)
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
+    QApplication app(appArgc, appArgv);
 
     QWidget window;
     window.setFixedSize(343, 600);

@@ -21,8 +21,8 @@ int main(int argc, char** argv)
     // user; these runs need the pages (for anyone else the program drops the variable).
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     webtest::quietOffscreenGpuProbe();
-    web::beforeApplication();
-    QApplication app(argc, argv);
+    web::ApplicationArguments arguments = web::beforeApplication(argc, argv);
+    QApplication app(arguments.argc, arguments.argv);
     testing_support::useEnvironmentLocale();
     ui::setupApplication(app);
     return RUN_ALL_TESTS();

@@ -47,8 +47,8 @@ int main(int argc, char** argv)
     // As root the panels show their pages only with the engine's sandbox turned off by the
     // user; the pictures show the pages (for anyone else the program drops the variable).
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    web::beforeApplication();
-    QApplication app(argc, argv);
+    web::ApplicationArguments arguments = web::beforeApplication(argc, argv);
+    QApplication app(arguments.argc, arguments.argv);
     ui::setupApplication(app);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs");
     QDir().mkpath(folder);
