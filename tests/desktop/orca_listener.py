@@ -8,6 +8,7 @@ that carries the accessibility bus (session.py --atspi).
 """
 
 import contextlib
+import fcntl
 import json
 import os
 import re
@@ -62,6 +63,14 @@ def _settings():
             "profiles": {"default": dict(general)}}
 
 
+def _try_lock(f):
+    try:
+        fcntl.flock(f, fcntl.LOCK_EX | fcntl.LOCK_NB)
+        return True
+    except BlockingIOError:
+        return False
+
+
 class Orca:
     """Orca started in env (a session's environment); speech() reads what it said so far."""
 
@@ -104,6 +113,10 @@ class Orca:
         # Orca refuses to start while another Orca of the same user runs (another test on the
         # machine): this one waits its turn, and never ends the other. Two may still start
         # together; the one that gave way has ended without a word and tries again.
+        # Test runs of this machine take turns through a lock held from start to stop.
+        self._turn = open(os.path.join(tempfile.gettempdir(), f"magcalc-orca-{os.getuid()}.lock"), "w")
+        wait_for(lambda: _try_lock(self._turn), timeout=600, interval=0.5,
+                 what="another test's Orca to end")
         for attempt in range(attempts):
             wait_for(lambda: not _other_orcas(), timeout=300, interval=0.5,
                      what="another Orca of this user to end")
@@ -157,6 +170,12 @@ class Orca:
                 return said
 
     def stop(self):
+        self._stop_orca()
+        if getattr(self, "_turn", None):
+            self._turn.close()  # gives the turn to the next test run
+            self._turn = None
+
+    def _stop_orca(self):
         if self.process and self.process.poll() is None:
             self.process.terminate()
             try:
