@@ -44,8 +44,8 @@ void MainWindow::computeAirGap()
         const double permeability = readField(airGap_.permeability);
         pathLength = readField(airGap_.pathLength);
         // 5.
-        writeField(airGap_.gap, formulas::GapLength(kCorePermeability, permeability,
-                                                    pathLength.value()));
+        writeField(airGap_.gap,
+                   formulas::GapLength(kCorePermeability, permeability, pathLength.value()));
         // 6.
         writeField(banner_, "Gap:" + fieldText(airGap_.gap) + "mm");
         ui::announce(this, banner_->text());

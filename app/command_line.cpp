@@ -16,10 +16,20 @@ namespace {
 // "-style fusion" keep working, and hidden from the help. Those with a value, then those
 // without.
 constexpr const char* kQtValueOptions[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
-    "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "style", "stylesheet",
-    "display", "geometry", "title", "name", "fn", "font", "bg", "background", "fg",
-    "foreground", "btn", "button", "im", "inputstyle", "visual", "ncols", "cmap",
+    "platform",      "platformpluginpath",
+    "platformtheme", "plugin",
+    "qmljsdebugger", "qwindowgeometry",
+    "qwindowicon",   "qwindowtitle",
+    "session",       "style",
+    "stylesheet",    "display",
+    "geometry",      "title",
+    "name",          "fn",
+    "font",          "bg",
+    "background",    "fg",
+    "foreground",    "btn",
+    "button",        "im",
+    "inputstyle",    "visual",
+    "ncols",         "cmap",
 };
 constexpr const char* kQtFlagOptions[] = {
     "reverse", "widgetcount", "nograb", "dograb", "sync", "testability",
@@ -79,7 +89,8 @@ std::optional<int> handle(int argc, char** argv)
     // Qt's options are single words after one dash ("-platform"): every option is read so.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption showVersion(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption showVersion(
+        QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOption(help);
     parser.addOption(showVersion);
     for (const char* name : kQtValueOptions) {

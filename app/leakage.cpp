@@ -50,9 +50,8 @@ void MainWindow::estimateLeakage()
         const double build = readField(leakage_.windingBuild);
         // 4. A winding width of 0 divides by zero: the fault ends the click here, and LS and the
         //    banner keep what they showed.
-        writeField(leakage_.leakageInductance,
-                   NumberToText(formulas::LeakageInductance(turns, meanTurn, n, width,
-                                                            insulation, build)));
+        writeField(leakage_.leakageInductance, NumberToText(formulas::LeakageInductance(
+                                                   turns, meanTurn, n, width, insulation, build)));
         // 5. The banner shows this result even when LS already showed the same text (and its
         //    change therefore did not run): an air-gap result may stand there since.
         writeLeakageBanner();

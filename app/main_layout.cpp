@@ -126,14 +126,21 @@ ui::Layout buildMainLayout(QWidget* window)
 
     // Every field is named by its label and its unit; the computed ones say they hold results.
     ui::nameByLabels(layout, {
-        {"N1", "lblN1", "lblN1Unit"}, {"Lm", "lblLm", "lblLmUnit"},
-        {"Text1", "lblText1", "lblText1Unit"}, {"Text2", "lblText2", "lblText2Unit"},
-        {"TTH", "lblTTH", "lblTTHUnit"}, {"WTH", "lblWTH", "lblWTHUnit"},
-        {"windW", "lblwindW", "lblwindWUnit"}, {"LS", "lblLS", "lblLSUnit"},
-        {"txtAE", "Label17(0)", "Label17(5)"}, {"txtLe", "Label17(1)", "Label17(6)"},
-        {"txtL", "Label17(2)", "Label17(7)"}, {"txtTurns", "Label17(4)", "Label17(9)"},
-        {"txtUe", "Label17(3)"}, {"txtGap", "Label17(8)", "Label17(10)"},
-    });
+                                 {"N1", "lblN1", "lblN1Unit"},
+                                 {"Lm", "lblLm", "lblLmUnit"},
+                                 {"Text1", "lblText1", "lblText1Unit"},
+                                 {"Text2", "lblText2", "lblText2Unit"},
+                                 {"TTH", "lblTTH", "lblTTHUnit"},
+                                 {"WTH", "lblWTH", "lblWTHUnit"},
+                                 {"windW", "lblwindW", "lblwindWUnit"},
+                                 {"LS", "lblLS", "lblLSUnit"},
+                                 {"txtAE", "Label17(0)", "Label17(5)"},
+                                 {"txtLe", "Label17(1)", "Label17(6)"},
+                                 {"txtL", "Label17(2)", "Label17(7)"},
+                                 {"txtTurns", "Label17(4)", "Label17(9)"},
+                                 {"txtUe", "Label17(3)"},
+                                 {"txtGap", "Label17(8)", "Label17(10)"},
+                             });
     ui::nameControl(layout, "Text3", "计算结果显示");
     ui::markResults(layout, {"Text3", "TTH", "LS", "txtUe", "txtGap"});
 
@@ -141,11 +148,13 @@ ui::Layout buildMainLayout(QWidget* window)
     layout.widget(QStringLiteral("Frame3"))->hide();
 
     // Keyboard order: the leakage estimator, the banner, the selector, the air-gap calculator.
-    ui::setTabOrder(layout, {
-        "N1", "Lm", "TTH", "WTH", "LS", "windW", "Option1(0)", "Option1(1)", "Text1", "Text2",
-        "Text3", "Option2(0)", "Option2(1)", "Option2(2)", "Option2(3)",
-        "txtAE", "txtLe", "txtL", "txtTurns", "txtUe", "Command1", "txtGap",
-    });
+    ui::setTabOrder(layout,
+                    {
+                        "N1",         "Lm",         "TTH",        "WTH",    "LS",    "windW",
+                        "Option1(0)", "Option1(1)", "Text1",      "Text2",  "Text3", "Option2(0)",
+                        "Option2(1)", "Option2(2)", "Option2(3)", "txtAE",  "txtLe", "txtL",
+                        "txtTurns",   "txtUe",      "Command1",   "txtGap",
+                    });
     return layout;
 }
 

@@ -58,10 +58,7 @@ MainWindow::~MainWindow()
         control->disconnect(this);
 }
 
-void MainWindow::load()
-{
-    webPanel_->navigate(web::ProductFinderAddress());
-}
+void MainWindow::load() { webPanel_->navigate(web::ProductFinderAddress()); }
 
 void MainWindow::onCalculatorChosen(int)
 {

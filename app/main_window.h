@@ -55,12 +55,12 @@ struct AirGapControls {
 };
 
 struct MainControls {
-    ui::Field* banner = nullptr;                     // Text3
-    std::array<QRadioButton*, 4> calculator{};       // Option2(0) .. Option2(3)
+    ui::Field* banner = nullptr;                // Text3
+    std::array<QRadioButton*, 4> calculator{};  // Option2(0) .. Option2(3)
     LeakageControls leakage;
     AirGapControls airGap;
-    QLabel* logo = nullptr;                          // Image1
-    web::WebPanel* panel = nullptr;                  // WebBrowser1
+    QLabel* logo = nullptr;          // Image1
+    web::WebPanel* panel = nullptr;  // WebBrowser1
 };
 
 class MainWindow : public QWidget {

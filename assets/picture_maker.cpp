@@ -129,13 +129,19 @@ QBrush ferriteBrush(const QRectF& r)
 // overall length D, the winding window F between the flanges.
 struct DrumSide {
     double cx = 190;
-    double top = 44, bottom = 212;      // D
-    double flangeHalf = 118;            // A / 2
-    double poleHalf = 44;               // B / 2
-    double flange = 26;                 // flange thickness
+    double top = 44, bottom = 212;  // D
+    double flangeHalf = 118;        // A / 2
+    double poleHalf = 44;           // B / 2
+    double flange = 26;             // flange thickness
     QRectF topFlange() const { return {cx - flangeHalf, top, 2 * flangeHalf, flange}; }
-    QRectF bottomFlange() const { return {cx - flangeHalf, bottom - flange, 2 * flangeHalf, flange}; }
-    QRectF pole() const { return {cx - poleHalf, top + flange, 2 * poleHalf, bottom - top - 2 * flange}; }
+    QRectF bottomFlange() const
+    {
+        return {cx - flangeHalf, bottom - flange, 2 * flangeHalf, flange};
+    }
+    QRectF pole() const
+    {
+        return {cx - poleHalf, top + flange, 2 * poleHalf, bottom - top - 2 * flange};
+    }
     double windowTop() const { return top + flange; }
     double windowBottom() const { return bottom - flange; }
 };
@@ -358,7 +364,8 @@ void drawRodWinding(QPainter& p, const Rod& r)
     p.setBrush(Qt::NoBrush);
     QPainterPath lead1, lead2;
     lead1.moveTo(start + 2, r.cy + wr);
-    lead1.cubicTo(start - 4, r.cy + wr + 18, start - 18, r.cy + wr + 20, start - 26, r.cy + wr + 24);
+    lead1.cubicTo(start - 4, r.cy + wr + 18, start - 18, r.cy + wr + 20, start - 26,
+                  r.cy + wr + 24);
     lead2.moveTo(end - 2, r.cy + wr);
     lead2.cubicTo(end + 4, r.cy + wr + 18, end + 18, r.cy + wr + 20, end + 26, r.cy + wr + 24);
     p.drawPath(lead1);
@@ -409,8 +416,8 @@ void paintShapes(QPainter& p, const QList<Shape>& shapes)
 QList<Shape> emblemShapes(const QRectF& box, double line)
 {
     const double w = box.width(), h = box.height();
-    const double leg = w * 0.16;      // outer legs and back
-    const double centre = w * 0.26;   // centre leg
+    const double leg = w * 0.16;     // outer legs and back
+    const double centre = w * 0.26;  // centre leg
     const QPointF o = box.topLeft();
     QPainterPath e;
     e.moveTo(o + QPointF(0, 0));
@@ -474,7 +481,8 @@ QImage logoPicture(int scale)
     font.setLetterSpacing(QFont::PercentageSpacing, 96);
     p.setFont(font);
     p.setPen(QColor(255, 255, 255));
-    p.drawText(QRectF(100, 4, 240, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("magcalc"));
+    p.drawText(QRectF(100, 4, 240, 60), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("magcalc"));
     QFont small(QStringLiteral("DejaVu Sans"));
     small.setPixelSize(13);
     p.setFont(small);
@@ -520,10 +528,18 @@ QString svgPathData(const QPainterPath& path)
         const QPainterPath::Element e = path.elementAt(i);
         const QString point = svgNumber(e.x) + u' ' + svgNumber(e.y);
         switch (e.type) {
-        case QPainterPath::MoveToElement: d += u'M' + point + u' '; break;
-        case QPainterPath::LineToElement: d += u'L' + point + u' '; break;
-        case QPainterPath::CurveToElement: d += u'C' + point + u' '; break;
-        case QPainterPath::CurveToDataElement: d += point + u' '; break;
+        case QPainterPath::MoveToElement:
+            d += u'M' + point + u' ';
+            break;
+        case QPainterPath::LineToElement:
+            d += u'L' + point + u' ';
+            break;
+        case QPainterPath::CurveToElement:
+            d += u'C' + point + u' ';
+            break;
+        case QPainterPath::CurveToDataElement:
+            d += point + u' ';
+            break;
         }
     }
     return d.trimmed() + QStringLiteral(" Z");
@@ -540,8 +556,8 @@ QByteArray iconSvg()
                                "<stop offset=\"0\" stop-color=\"%4\"/>"
                                "<stop offset=\"1\" stop-color=\"%5\"/></linearGradient>\n")
                     .arg(i)
-                    .arg(svgNumber(s.gradientTop), svgNumber(s.gradientBottom),
-                         s.top.name(), s.bottom.name());
+                    .arg(svgNumber(s.gradientTop), svgNumber(s.gradientBottom), s.top.name(),
+                         s.bottom.name());
         QString stroke = QStringLiteral("none");
         if (s.outlineWidth > 0)
             stroke = QStringLiteral("%1\" stroke-width=\"%2\" stroke-linejoin=\"%3")
@@ -593,7 +609,10 @@ bool saveIcon(const QImage& image, const QDir& folder, const QString& name)
     QByteArray head;
     QByteArray body;
     auto put16 = [&head](int v) { head.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); };
-    auto put32 = [&](int v) { put16(v & 0xffff); put16((v >> 16) & 0xffff); };
+    auto put32 = [&](int v) {
+        put16(v & 0xffff);
+        put16((v >> 16) & 0xffff);
+    };
     put16(0);  // reserved
     put16(1);  // an icon, not a cursor
     put16(count);
@@ -601,11 +620,12 @@ bool saveIcon(const QImage& image, const QDir& folder, const QString& name)
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(&buffer, "PNG");
+        image.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .save(&buffer, "PNG");
         head.append(char(size & 0xff)).append(char(size & 0xff));  // width, height
-        head.append(char(0)).append(char(0));                         // no palette, reserved
-        put16(1);                                                     // colour planes
-        put16(32);                                                    // bits per pixel
+        head.append(char(0)).append(char(0));                      // no palette, reserved
+        put16(1);                                                  // colour planes
+        put16(32);                                                 // bits per pixel
         put32(int(png.size()));
         put32(6 + 16 * count + int(body.size()));
         body.append(png);
@@ -635,7 +655,8 @@ int main(int argc, char** argv)
     bool ok = true;
     for (int scale : {1, 2}) {
         const QString at = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
-        ok &= save(drumCoreFigure(false, scale), folder, QStringLiteral("DRCORE%1.JPG").arg(at), "JPG");
+        ok &= save(drumCoreFigure(false, scale), folder, QStringLiteral("DRCORE%1.JPG").arg(at),
+                   "JPG");
         ok &= save(rodCoreFigure(false, scale), folder, QStringLiteral("RC%1.JPG").arg(at), "JPG");
         ok &= save(drumCoreFigure(true, scale), folder, QStringLiteral("DR%1.JPG").arg(at), "JPG");
         ok &= save(rodCoreFigure(true, scale), folder, QStringLiteral("R%1.JPG").arg(at), "JPG");

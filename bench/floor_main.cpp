@@ -24,7 +24,7 @@ enum class K { Frame, Field, Label, Option, Button, Line, Picture, Panel };
 
 struct Control {
     K kind;
-    int frame;  // -1: the window; else index of the frame in this table
+    int frame;       // -1: the window; else index of the frame in this table
     int x, y, w, h;  // pixels
     const char* text;
 };
@@ -115,14 +115,17 @@ int main(int argc, char** argv)
         const QString text = QString::fromUtf8(c.text);
         QWidget* w = nullptr;
         switch (c.kind) {
-        case K::Frame: w = new QGroupBox(text, parent); break;
+        case K::Frame:
+            w = new QGroupBox(text, parent);
+            break;
         case K::Field: {
             auto* field = new QLineEdit(text, parent);
             field->setCursorPosition(0);
             if (i == 0) {
                 QFont big(QStringLiteral("MS Sans Serif"));
                 big.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"),
-                                 QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Sans Serif")});
+                                 QStringLiteral("WenQuanYi Micro Hei"),
+                                 QStringLiteral("Sans Serif")});
                 big.setPointSize(24);
                 field->setFont(big);
                 field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -132,9 +135,15 @@ int main(int argc, char** argv)
             w = field;
             break;
         }
-        case K::Label: w = new QLabel(text, parent); break;
-        case K::Option: w = new QRadioButton(text, parent); break;
-        case K::Button: w = new QPushButton(text, parent); break;
+        case K::Label:
+            w = new QLabel(text, parent);
+            break;
+        case K::Option:
+            w = new QRadioButton(text, parent);
+            break;
+        case K::Button:
+            w = new QPushButton(text, parent);
+            break;
         case K::Line: {
             auto* line = new QFrame(parent);
             line->setFrameShape(QFrame::HLine);
@@ -151,7 +160,9 @@ int main(int argc, char** argv)
             w = picture;
             break;
         }
-        case K::Panel: w = new QWidget(parent); break;
+        case K::Panel:
+            w = new QWidget(parent);
+            break;
         }
         w->setGeometry(c.x, c.y, c.w, c.h);
         made[i] = w;

@@ -42,10 +42,7 @@ IdleProbe::IdleProbe(std::chrono::milliseconds quiet, QObject* parent)
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-IdleProbe::~IdleProbe()
-{
-    disarm();
-}
+IdleProbe::~IdleProbe() { disarm(); }
 
 void IdleProbe::disarm()
 {
@@ -81,8 +78,13 @@ void IdleProbe::startWatch(std::int64_t paintNs)
         if (auto* dispatcher = QAbstractEventDispatcher::instance(thread())) {
             connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
                     &IdleProbe::aboutToWait, Qt::DirectConnection);
-            connect(dispatcher, &QAbstractEventDispatcher::awake, this,
-                    [this] { if (watching_) ++sequence_; }, Qt::DirectConnection);
+            connect(
+                dispatcher, &QAbstractEventDispatcher::awake, this,
+                [this] {
+                    if (watching_)
+                        ++sequence_;
+                },
+                Qt::DirectConnection);
             connected_ = true;
         }
     }

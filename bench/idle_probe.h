@@ -61,10 +61,10 @@ private:
     std::chrono::nanoseconds quiet_;
     Matches matches_;
     Done done_;
-    bool armed_ = false;    // waiting for the paint
+    bool armed_ = false;                 // waiting for the paint
     std::atomic<bool> watching_{false};  // waiting for idle (read by the probe's thread)
     bool connected_ = false;
-    std::atomic<std::uint64_t> sequence_{0};     // bumped by every event and every wait
+    std::atomic<std::uint64_t> sequence_{0};          // bumped by every event and every wait
     std::atomic<std::uint64_t> waitSequence_{~0ull};  // sequence_ when the last wait began
     std::atomic<std::int64_t> waitStart_{0};
     std::atomic<std::int64_t> firstWaitNs_{0};  // the first wait after the watch began

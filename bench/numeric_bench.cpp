@@ -23,26 +23,55 @@ namespace {
 // Field texts as users type them and as results show them.
 const std::vector<std::string>& TypicalTexts()
 {
-    static const std::vector<std::string> texts = {
-        "100", "4.36", "0.0025", "0.25", "1.25", "0.005", "6", "44.9", "33.5", "1100",
-        "0.81", "0.81mm", "20# ", "1E-05", "0.022293", "7.025750", "-2.5", "123456.789",
-        "0.0175", "8.95", "1.5120000", "35.3736", "2300", "0.364", "12.74", "1.563",
-        "0.333333333333333", "1.23456E-05"};
+    static const std::vector<std::string> texts = {"100",        "4.36",  "0.0025",
+                                                   "0.25",       "1.25",  "0.005",
+                                                   "6",          "44.9",  "33.5",
+                                                   "1100",       "0.81",  "0.81mm",
+                                                   "20# ",       "1E-05", "0.022293",
+                                                   "7.025750",   "-2.5",  "123456.789",
+                                                   "0.0175",     "8.95",  "1.5120000",
+                                                   "35.3736",    "2300",  "0.364",
+                                                   "12.74",      "1.563", "0.333333333333333",
+                                                   "1.23456E-05"};
     return texts;
 }
 
 // Values the formulas write: short decimals read from fields and full-length results.
 const std::vector<double>& TypicalValues()
 {
-    static const std::vector<double> values = {
-        100, 4.36, 0.0025, 1.25, 44.9, 1100, 0.81, 0.00001, 0.022293, -2.5, 123456.789,
-        35.3736, 2300, 1.0 / 3, 0.1 * 3, 2.675, 1.5625, 1234567.891, 0.78537499693805,
-        7.02575, 0.0220930038022, 117.29461, 0.3643, 12.738853503184714, 1e15, 2.0 / 3,
-        0.209, 1.306};
+    static const std::vector<double> values = {100,
+                                               4.36,
+                                               0.0025,
+                                               1.25,
+                                               44.9,
+                                               1100,
+                                               0.81,
+                                               0.00001,
+                                               0.022293,
+                                               -2.5,
+                                               123456.789,
+                                               35.3736,
+                                               2300,
+                                               1.0 / 3,
+                                               0.1 * 3,
+                                               2.675,
+                                               1.5625,
+                                               1234567.891,
+                                               0.78537499693805,
+                                               7.02575,
+                                               0.0220930038022,
+                                               117.29461,
+                                               0.3643,
+                                               12.738853503184714,
+                                               1e15,
+                                               2.0 / 3,
+                                               0.209,
+                                               1.306};
     return values;
 }
 
-constexpr const char* kPatterns[] = {"0", "0.0", "0.00", "0.000", "0.0000", "0.000000", "0.0000000"};
+constexpr const char* kPatterns[] = {"0",      "0.0",      "0.00",     "0.000",
+                                     "0.0000", "0.000000", "0.0000000"};
 
 void ParseNumberTypical(benchmark::State& state)
 {
@@ -88,7 +117,8 @@ void ToChars15Typical(benchmark::State& state)
     for (auto _ : state)
         for (double v : TypicalValues()) {
             char buffer[32];
-            const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
+            const auto r =
+                std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 15);
             benchmark::DoNotOptimize(std::string(buffer, r.ptr));
         }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(TypicalValues().size()));
@@ -99,7 +129,8 @@ void FormatFixedTypical(benchmark::State& state)
     for (auto _ : state) {
         std::size_t p = 0;
         for (double v : TypicalValues())
-            benchmark::DoNotOptimize(numeric::FormatFixed(v, kPatterns[p++ % std::size(kPatterns)]));
+            benchmark::DoNotOptimize(
+                numeric::FormatFixed(v, kPatterns[p++ % std::size(kPatterns)]));
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(TypicalValues().size()));
 }
@@ -111,7 +142,8 @@ void ToCharsFixedTypical(benchmark::State& state)
         for (double v : TypicalValues()) {
             char buffer[400];
             const int decimals = static_cast<int>(p++ % std::size(kPatterns));
-            const auto r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
+            const auto r = std::to_chars(buffer, buffer + sizeof buffer, v,
+                                         std::chars_format::fixed, decimals);
             benchmark::DoNotOptimize(std::string(buffer, r.ptr));
         }
     }
@@ -153,14 +185,16 @@ void ReadOnceLong(benchmark::State& state)
 {
     const std::string t = LongText(static_cast<std::size_t>(state.range(0)), true);
     for (auto _ : state)
-        benchmark::DoNotOptimize(std::count_if(t.begin(), t.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; }));
+        benchmark::DoNotOptimize(std::count_if(
+            t.begin(), t.end(), [](char c) { return c == ' ' || c == '\t' || c == '\n'; }));
     state.SetBytesProcessed(state.iterations() * state.range(0));
     state.SetComplexityN(state.range(0));
 }
 
 void FormatFixedLongText(benchmark::State& state)
 {
-    const auto value = numeric::FormulaResult::OfText(LongText(static_cast<std::size_t>(state.range(0)), false));
+    const auto value =
+        numeric::FormulaResult::OfText(LongText(static_cast<std::size_t>(state.range(0)), false));
     for (auto _ : state)
         benchmark::DoNotOptimize(numeric::FormatFixed(value, "0.000"));
     state.SetBytesProcessed(state.iterations() * state.range(0));
@@ -174,21 +208,24 @@ BENCHMARK(ToCharsShortestTypical);
 BENCHMARK(ToChars15Typical);
 BENCHMARK(FormatFixedTypical);
 BENCHMARK(ToCharsFixedTypical);
-BENCHMARK(ParseNumberLong)->ArgsProduct({{1 << 10, 1 << 14, 1 << 17, 1 << 20}, {0, 1}})->Complexity(benchmark::oN);
+BENCHMARK(ParseNumberLong)
+    ->ArgsProduct({{1 << 10, 1 << 14, 1 << 17, 1 << 20}, {0, 1}})
+    ->Complexity(benchmark::oN);
 BENCHMARK(FromCharsLong)->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
 BENCHMARK(ReadOnceLong)->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
-BENCHMARK(FormatFixedLongText)->RangeMultiplier(8)->Range(1 << 10, 1 << 20)->Complexity(benchmark::oN);
+BENCHMARK(FormatFixedLongText)
+    ->RangeMultiplier(8)
+    ->Range(1 << 10, 1 << 20)
+    ->Complexity(benchmark::oN);
 
 // Whether a run ended without a time. Google Benchmark 1.8 replaced the run's error_occurred
 // flag with `skipped` (non-zero when skipped with an error or a message); Debian 12 ships
 // 1.7, Debian 13 ships 1.9, and the first overload that compiles is taken.
-template <class R>
-auto runFailed(const R& r, int) -> decltype(static_cast<bool>(r.skipped))
+template <class R> auto runFailed(const R& r, int) -> decltype(static_cast<bool>(r.skipped))
 {
     return static_cast<bool>(r.skipped);
 }
-template <class R>
-auto runFailed(const R& r, long) -> decltype(static_cast<bool>(r.error_occurred))
+template <class R> auto runFailed(const R& r, long) -> decltype(static_cast<bool>(r.error_occurred))
 {
     return static_cast<bool>(r.error_occurred);
 }
@@ -202,7 +239,8 @@ public:
     {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && !runFailed(r, 0) && r.iterations > 0)
-                times_[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+                times_[r.benchmark_name()] =
+                    r.real_accumulated_time / static_cast<double>(r.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -229,8 +267,8 @@ public:
             const auto a = times_.find(p.rule), b = times_.find(p.baseline);
             if (a == times_.end() || b == times_.end() || b->second <= 0.0)
                 continue;
-            std::printf("  %-28s / %-24s = %6.2f   (target %s)\n", p.rule, p.baseline, a->second / b->second,
-                        p.target);
+            std::printf("  %-28s / %-24s = %6.2f   (target %s)\n", p.rule, p.baseline,
+                        a->second / b->second, p.target);
         }
         std::fflush(stdout);
     }

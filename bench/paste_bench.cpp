@@ -40,7 +40,8 @@ QWidget* Window(const char* name)
 
 void Choose(int index)
 {
-    QTest::mouseClick(g_main->findChild<QRadioButton*>(ui::groupName("Option2", index)), Qt::LeftButton);
+    QTest::mouseClick(g_main->findChild<QRadioButton*>(ui::groupName("Option2", index)),
+                      Qt::LeftButton);
     QApplication::processEvents();
 }
 
@@ -80,13 +81,17 @@ void PasteAndEnter(benchmark::State& state, const char* window, const char* fiel
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-#define PASTE_BENCH(name, window, field)                                                 \
-    void name(benchmark::State& state) { PasteAndEnter(state, window, field); }           \
-    BENCHMARK(name)->RangeMultiplier(4)->Range(1 << 10, 1 << 20)->Arg(32767)->Unit(benchmark::kMillisecond)
+#define PASTE_BENCH(name, window, field)                                        \
+    void name(benchmark::State& state) { PasteAndEnter(state, window, field); } \
+    BENCHMARK(name)                                                             \
+        ->RangeMultiplier(4)                                                    \
+        ->Range(1 << 10, 1 << 20)                                               \
+        ->Arg(32767)                                                            \
+        ->Unit(benchmark::kMillisecond)
 
-PASTE_BENCH(Paste_Form1_Lm, "Form1", "Lm");          // normalised on every change
-PASTE_BENCH(Paste_Form1_Text1, "Form1", "Text1");    // derives TTH
-PASTE_BENCH(Paste_Form1_LS, "Form1", "LS");          // writes the banner
+PASTE_BENCH(Paste_Form1_Lm, "Form1", "Lm");               // normalised on every change
+PASTE_BENCH(Paste_Form1_Text1, "Form1", "Text1");         // derives TTH
+PASTE_BENCH(Paste_Form1_LS, "Form1", "LS");               // writes the banner
 PASTE_BENCH(Paste_Form2_Text1_19, "Form2", "Text1(19)");  // Enter computes N and d
 PASTE_BENCH(Paste_Form3_TxtWireD, "Form3", "TxtWireD");   // Enter runs wire1 and the AC ratio
 PASTE_BENCH(Paste_Form3_TxtHfT, "Form3", "TxtHfT");       // change cascades to TxtRac, TxtR

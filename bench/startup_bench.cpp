@@ -138,9 +138,11 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     posix_spawnattr_setpgroup(&attr, 0);
 
     std::vector<char*> a, e;
-    for (const auto& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+    for (const auto& s : argv)
+        a.push_back(const_cast<char*>(s.c_str()));
     a.push_back(nullptr);
-    for (const auto& s : env) e.push_back(const_cast<char*>(s.c_str()));
+    for (const auto& s : env)
+        e.push_back(const_cast<char*>(s.c_str()));
     e.push_back(nullptr);
     pid_t pid = -1;
     const int rc = posix_spawnp(&pid, a[0], &actions, &attr, a.data(), e.data());
@@ -404,7 +406,9 @@ TreeSample runThreeWindows(const Program& program, const Platform& platform, con
     env.push_back("MAGCALC_PROBE_OPEN=Option2(1),Option2(2)");
     if (singleProcess) {
         const char* inherited = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        std::erase_if(env, [](const std::string& kv) { return kv.rfind("QTWEBENGINE_CHROMIUM_FLAGS=", 0) == 0; });
+        std::erase_if(env, [](const std::string& kv) {
+            return kv.rfind("QTWEBENGINE_CHROMIUM_FLAGS=", 0) == 0;
+        });
         env.push_back(std::string("QTWEBENGINE_CHROMIUM_FLAGS=") + (inherited ? inherited : "")
                       + " --single-process");
     }
@@ -462,19 +466,23 @@ void measureThreeWindows(const Platform& platform, const Program& app, const Opt
             ratios.push_back(a.distinctMb / r.distinctMb);
         }
         if (opt.verbose)
-            std::printf("   three windows, pair %d: %.1f MB distinct (%d processes), single-process %.1f MB\n",
+            std::printf("   three windows, pair %d: %.1f MB distinct (%d processes), "
+                        "single-process %.1f MB\n",
                         i, a.distinctMb, a.processes, r.distinctMb);
     }
     if (ownRss.empty()) {
-        std::printf("   three windows open: no run had all three pages loaded (built without the web engine?)\n");
+        std::printf("   three windows open: no run had all three pages loaded (built without the "
+                    "web engine?)\n");
         return;
     }
-    std::printf("   three windows open, %.0f s after the last page (%zu pairs, medians): process tree of %.0f"
+    std::printf("   three windows open, %.0f s after the last page (%zu pairs, medians): process "
+                "tree of %.0f"
                 " processes, resident %.0f MB summed (single-process reference %.0f MB)\n",
                 kSettleAfterPagesMs / 1000.0, ownRss.size(), bench::median(ownProcs),
                 bench::median(ownRss), bench::median(refRss));
     if (ratios.empty() || unknown) {
-        std::printf("   distinct resident pages: not readable (/proc/PID/pagemap gives page numbers to root only)\n");
+        std::printf("   distinct resident pages: not readable (/proc/PID/pagemap gives page "
+                    "numbers to root only)\n");
         return;
     }
     const double ratio = bench::median(ratios);
@@ -526,25 +534,30 @@ void measurePlatform(const Platform& platform, const Program& app, const Program
             paintPairRatios.push_back(a.paintMs / f.paintMs);
         }
         if (opt.verbose)
-            std::printf("   pair %2d: magcalc %.1f ms (paint %.1f), floor %.1f ms (paint %.1f)\n", i,
-                        a.idleMs, a.paintMs, f.idleMs, f.paintMs);
+            std::printf("   pair %2d: magcalc %.1f ms (paint %.1f), floor %.1f ms (paint %.1f)\n",
+                        i, a.idleMs, a.paintMs, f.idleMs, f.paintMs);
     }
     const auto ai = column(appRuns, &Sample::idleMs), fi = column(floorRuns, &Sample::idleMs);
     const auto ap = column(appRuns, &Sample::paintMs), fp = column(floorRuns, &Sample::paintMs);
     const double pairRatio = bench::median(pairRatios);
-    std::printf("1. start-up to first paint and idle, %zu pairs after %d warm-up pairs (ms, median [min..max])\n",
+    std::printf("1. start-up to first paint and idle, %zu pairs after %d warm-up pairs (ms, median "
+                "[min..max])\n",
                 pairRatios.size(), opt.warmup);
-    std::printf("   magcalc        %7.1f  [%.1f..%.1f]   (first paint at %.1f)\n", bench::median(ai),
-                bench::quantile(ai, 0), bench::quantile(ai, 1), bench::median(ap));
-    std::printf("   floor          %7.1f  [%.1f..%.1f]   (first paint at %.1f)\n", bench::median(fi),
-                bench::quantile(fi, 0), bench::quantile(fi, 1), bench::median(fp));
+    std::printf("   magcalc        %7.1f  [%.1f..%.1f]   (first paint at %.1f)\n",
+                bench::median(ai), bench::quantile(ai, 0), bench::quantile(ai, 1),
+                bench::median(ap));
+    std::printf("   floor          %7.1f  [%.1f..%.1f]   (first paint at %.1f)\n",
+                bench::median(fi), bench::quantile(fi, 0), bench::quantile(fi, 1),
+                bench::median(fp));
     const double paintRatio = bench::median(paintPairRatios);
-    std::printf("   ratio of medians x%.2f, median of pair ratios x%.2f [%.2f..%.2f]; target <= x1.25: %s\n",
-                bench::median(ai) / bench::median(fi), pairRatio,
-                bench::quantile(pairRatios, 0), bench::quantile(pairRatios, 1), verdict(pairRatio, 1.25));
-    std::printf("   first paint alone: median of pair ratios x%.2f [%.2f..%.2f]; target <= x1.10: %s\n",
-                paintRatio, bench::quantile(paintPairRatios, 0), bench::quantile(paintPairRatios, 1),
-                verdict(paintRatio, 1.10));
+    std::printf("   ratio of medians x%.2f, median of pair ratios x%.2f [%.2f..%.2f]; target <= "
+                "x1.25: %s\n",
+                bench::median(ai) / bench::median(fi), pairRatio, bench::quantile(pairRatios, 0),
+                bench::quantile(pairRatios, 1), verdict(pairRatio, 1.25));
+    std::printf(
+        "   first paint alone: median of pair ratios x%.2f [%.2f..%.2f]; target <= x1.10: %s\n",
+        paintRatio, bench::quantile(paintPairRatios, 0), bench::quantile(paintPairRatios, 1),
+        verdict(paintRatio, 1.10));
 
     const auto am = column(appRuns, &Sample::peakMb), fm = column(floorRuns, &Sample::peakMb);
     const double memRatio = bench::median(am) / bench::median(fm);
@@ -568,7 +581,8 @@ void measurePlatform(const Platform& platform, const Program& app, const Program
     };
     const auto as = stalls(appStay, &Sample::stallMs), fs = stalls(floorStay, &Sample::stallMs);
     const auto asAt = stalls(appStay, &Sample::stallAtMs);
-    std::printf("   longest stall of the event loop in the 4 s after the first paint (%zu runs, median): magcalc %.1f ms"
+    std::printf("   longest stall of the event loop in the 4 s after the first paint (%zu runs, "
+                "median): magcalc %.1f ms"
                 " (beginning %.0f ms after start), floor %.1f ms\n",
                 as.size(), bench::median(as), bench::median(asAt), bench::median(fs));
 
@@ -582,14 +596,16 @@ void measurePlatform(const Platform& platform, const Program& app, const Program
             peak.push_back(s.mainPeakMb);
         }
     if (ms.empty()) {
-        std::printf("   web panel live: no page finished loading (built without the web engine?)\n");
+        std::printf(
+            "   web panel live: no page finished loading (built without the web engine?)\n");
         return;
     }
-    std::printf("   web panel live (%zu runs, medians): page loaded %.0f ms after start; process tree of"
-                " %.0f processes: resident %.0f MB summed, %.0f MB proportional (PSS);"
-                " magcalc's own peak %.0f MB (x%.1f the floor's)\n",
-                ms.size(), bench::median(ms), bench::median(procs), bench::median(rss),
-                bench::median(pss), bench::median(peak), bench::median(peak) / bench::median(fm));
+    std::printf(
+        "   web panel live (%zu runs, medians): page loaded %.0f ms after start; process tree of"
+        " %.0f processes: resident %.0f MB summed, %.0f MB proportional (PSS);"
+        " magcalc's own peak %.0f MB (x%.1f the floor's)\n",
+        ms.size(), bench::median(ms), bench::median(procs), bench::median(rss), bench::median(pss),
+        bench::median(peak), bench::median(peak) / bench::median(fm));
     measureThreeWindows(platform, app, opt);
 }
 
@@ -601,11 +617,16 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-        if (a == "--pairs") opt.pairs = std::max(1, std::atoi(value().c_str()));
-        else if (a == "--warmup") opt.warmup = std::max(0, std::atoi(value().c_str()));
-        else if (a == "--live-runs") opt.liveRuns = std::max(0, std::atoi(value().c_str()));
-        else if (a == "--quiet-ms") opt.quietMs = std::max(1, std::atoi(value().c_str()));
-        else if (a == "--verbose") opt.verbose = true;
+        if (a == "--pairs")
+            opt.pairs = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--warmup")
+            opt.warmup = std::max(0, std::atoi(value().c_str()));
+        else if (a == "--live-runs")
+            opt.liveRuns = std::max(0, std::atoi(value().c_str()));
+        else if (a == "--quiet-ms")
+            opt.quietMs = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--verbose")
+            opt.verbose = true;
         else if (a == "--platform") {
             const std::string p = value();
             opt.platforms = p == "all" ? std::vector<std::string>{"offscreen", "xcb"}
@@ -617,8 +638,10 @@ int main(int argc, char** argv)
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const Program app{"magcalc", MAGCALC_EXE, "Form1"};
     const Program floor{"floor", MAGCALC_FLOOR_EXE, "Floor"};
-    std::printf("Start-up and memory: magcalc beside the floor program (same window, plain Qt widgets,"
-                " no web engine).\nIdle: the event loop waited %d ms without an event.\n", opt.quietMs);
+    std::printf(
+        "Start-up and memory: magcalc beside the floor program (same window, plain Qt widgets,"
+        " no web engine).\nIdle: the event loop waited %d ms without an event.\n",
+        opt.quietMs);
 
     for (const std::string& name : opt.platforms) {
         Platform platform{name, ""};

@@ -71,9 +71,11 @@ public slots:
         if (reported_) {
             // With OPEN: once there is a view for every window and each has loaded its page.
             const auto windows = std::size_t(1 + settings().open.size());
-            if (opening_ && std::size_t(seen_.size()) >= windows && loaded_.size() >= seen_.size()) {
+            if (opening_ && std::size_t(seen_.size()) >= windows
+                && loaded_.size() >= seen_.size()) {
                 opening_ = false;
-                report("opened " + std::to_string(bench::nowNs()) + " " + std::to_string(seen_.size()));
+                report("opened " + std::to_string(bench::nowNs()) + " "
+                       + std::to_string(seen_.size()));
             }
             return;
         }
@@ -87,7 +89,8 @@ public slots:
 protected:
     bool eventFilter(QObject* watched, QEvent*) override
     {
-        if (watched->isWidgetType() && !seen_.contains(watched) && watched->inherits("QWebEngineView")) {
+        if (watched->isWidgetType() && !seen_.contains(watched)
+            && watched->inherits("QWebEngineView")) {
             seen_.insert(watched);
             connect(watched, SIGNAL(loadFinished(bool)), this, SLOT(loaded(bool)));
         }

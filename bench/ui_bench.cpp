@@ -20,10 +20,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QThread>
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 #include <cstdio>
@@ -64,8 +64,7 @@ QWidget* topLevel(const char* name)
     return nullptr;
 }
 
-template <class T>
-T* control(QWidget* window, const char* name)
+template <class T> T* control(QWidget* window, const char* name)
 {
     T* w = window ? window->findChild<T*>(QString::fromUtf8(name)) : nullptr;
     if (!w)
@@ -103,7 +102,8 @@ Moment paintedAndIdle(bench::IdleProbe& probe, const QString& window,
         paintNs = p;
         idleNs = i;
         done = true;
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     };
     if (window.isEmpty())
         probe.armIdleOnly(finished);
@@ -155,7 +155,10 @@ public:
         }
         return loads_ >= browsers;
     }
-    bool waitLive(int timeoutMs = 20000) { return spinUntil([this] { return live(); }, timeoutMs); }
+    bool waitLive(int timeoutMs = 20000)
+    {
+        return spinUntil([this] { return live(); }, timeoutMs);
+    }
 
     // When the last page finished loading (0: no page, or not yet).
     std::int64_t liveNs() const { return liveNs_; }
@@ -226,10 +229,7 @@ void sampleInTurn(const std::vector<std::vector<Probe*>>& groups, int rounds)
             }
 }
 
-void keyInto(QWidget* w, Qt::Key key)
-{
-    QTest::keyClick(w, key);
-}
+void keyInto(QWidget* w, Qt::Key key) { QTest::keyClick(w, key); }
 
 // Loads and shows the main window as the program does, and waits until it is idle and its
 // web panel is live.
@@ -290,33 +290,36 @@ int runLatency(int samples)
     settle();
 
     const QString bareTexts[2] = {QStringLiteral("0.209"), QStringLiteral("0.418")};
-    Probe setText{{"bare QLineEdit::setText, text changes", {}, {}}, [&](int i, bool keep, Series& s) {
-        timeOne(s, keep, [&] { bare->setText(bareTexts[i % 2]); });
-    }};
+    Probe setText{{"bare QLineEdit::setText, text changes", {}, {}},
+                  [&](int i, bool keep, Series& s) {
+                      timeOne(s, keep, [&] { bare->setText(bareTexts[i % 2]); });
+                  }};
     Probe sameText{{"bare QLineEdit::setText, same text", {}, {}}, [&](int, bool keep, Series& s) {
-        const QString current = bare->text();
-        timeOne(s, keep, [&] { bare->setText(current); });
-    }};
+                       const QString current = bare->text();
+                       timeOne(s, keep, [&] { bare->setText(current); });
+                   }};
     // Ten calls back to back, without the repaint in between (warm caches, the window's
     // update request already pending), each counted as a sample.
-    Probe backToBack{{"bare setText, text changes, back to back", {}, {}}, [&](int, bool keep, Series& s) {
-        settle();
-        for (int k = 0; k < 10; ++k) {
-            const std::int64_t t0 = nowNs();
-            bare->setText(bareTexts[k % 2]);
-            const double us = double(nowNs() - t0) / 1e3;
-            if (keep) {
-                s.handlerUs.push_back(us);
-                s.paintedUs.push_back(us);
-            }
-        }
-    }};
+    Probe backToBack{{"bare setText, text changes, back to back", {}, {}},
+                     [&](int, bool keep, Series& s) {
+                         settle();
+                         for (int k = 0; k < 10; ++k) {
+                             const std::int64_t t0 = nowNs();
+                             bare->setText(bareTexts[k % 2]);
+                             const double us = double(nowNs() - t0) / 1e3;
+                             if (keep) {
+                                 s.handlerUs.push_back(us);
+                                 s.paintedUs.push_back(us);
+                             }
+                         }
+                     }};
     Probe bareKey{{"bare keystroke (5 / Backspace)", {}, {}}, [&](int i, bool keep, Series& s) {
-        timeOne(s, keep, [&] { keyInto(bareKeys, i % 2 ? Qt::Key_Backspace : Qt::Key_5); });
-    }};
+                      timeOne(s, keep,
+                              [&] { keyInto(bareKeys, i % 2 ? Qt::Key_Backspace : Qt::Key_5); });
+                  }};
     Probe bareEnter{{"bare Enter in a QLineEdit", {}, {}}, [&](int, bool keep, Series& s) {
-        timeOne(s, keep, [&] { keyInto(bareKeys, Qt::Key_Return); });
-    }};
+                        timeOne(s, keep, [&] { keyInto(bareKeys, Qt::Key_Return); });
+                    }};
     // Clicks: the focus is put on the clicked control first (untimed), so that no sample pays
     // for a focus move that another did not; an option is clicked while the other one of its
     // pair is checked, so that every click changes the choice.
@@ -329,13 +332,14 @@ int runLatency(int samples)
         return target;
     };
     Probe bareClick{{"bare QPushButton mouse click", {}, {}}, [&](int, bool keep, Series& s) {
-        bareButton->setFocus(Qt::MouseFocusReason);
-        timeOne(s, keep, [&] { QTest::mouseClick(bareButton, Qt::LeftButton); });
-    }};
+                        bareButton->setFocus(Qt::MouseFocusReason);
+                        timeOne(s, keep, [&] { QTest::mouseClick(bareButton, Qt::LeftButton); });
+                    }};
     Probe bareRadio{{"bare QRadioButton mouse click", {}, {}}, [&](int i, bool keep, Series& s) {
-        QRadioButton* target = clickOption(bareRadios[i % 2], bareRadios[(i + 1) % 2]);
-        timeOne(s, keep, [&] { QTest::mouseClick(target, Qt::LeftButton); });
-    }};
+                        QRadioButton* target =
+                            clickOption(bareRadios[i % 2], bareRadios[(i + 1) % 2]);
+                        timeOne(s, keep, [&] { QTest::mouseClick(target, Qt::LeftButton); });
+                    }};
 
     // Conductor: wire 1 mm, 100 kHz; then TxtHfT "0.1" with the caret at its end. Typing 5
     // makes it 0.15, Backspace 0.1 again: each keystroke changes the depth, the AC-resistance
@@ -389,42 +393,48 @@ int runLatency(int samples)
                           std::initializer_list<QObject*> controls, int handlers) {
         std::vector<QObject*> list(controls);
         Probe quiet{{name, {}, {}}, [sample, list](int i, bool keep, Series& s) {
-            for (QObject* c : list)
-                c->blockSignals(true);
-            sample(i, keep, s);
-            for (QObject* c : list)
-                c->blockSignals(false);
-        }};
+                        for (QObject* c : list)
+                            c->blockSignals(true);
+                        sample(i, keep, s);
+                        for (QObject* c : list)
+                            c->blockSignals(false);
+                    }};
         return Judged{Probe{{name, {}, {}}, sample}, quiet, handlers};
     };
 
     std::vector<Judged> judged;
     // The depth field is put back (silently) to the text the keystroke starts from: "0.1"
     // before 5, "0.15" before Backspace; the handlers last computed the other one.
-    judged.push_back(judgedProbe("keystroke in TxtHfT (3 cascading handlers)",
-                                 [&](int i, bool keep, Series& s) {
-                                     {
-                                         const QSignalBlocker blocker(depth);
-                                         depth->setText(QString::fromLatin1(i % 2 ? "0.15" : "0.1"));
-                                         depth->setCursorPosition(depth->text().size());
-                                     }
-                                     depth->setFocus(Qt::MouseFocusReason);
-                                     timeOne(s, keep, [&] { keyInto(depth, i % 2 ? Qt::Key_Backspace : Qt::Key_5); });
-                                 }, {depth}, 1));
+    judged.push_back(judgedProbe(
+        "keystroke in TxtHfT (3 cascading handlers)",
+        [&](int i, bool keep, Series& s) {
+            {
+                const QSignalBlocker blocker(depth);
+                depth->setText(QString::fromLatin1(i % 2 ? "0.15" : "0.1"));
+                depth->setCursorPosition(depth->text().size());
+            }
+            depth->setFocus(Qt::MouseFocusReason);
+            timeOne(s, keep, [&] { keyInto(depth, i % 2 ? Qt::Key_Backspace : Qt::Key_5); });
+        },
+        {depth}, 1));
     // Drum core: the wanted inductance alternates, so that every result changes.
-    judged.push_back(judgedProbe("mouse click on Form2 Command1",
-                                 [&](int i, bool keep, Series& s) {
-                                     field2(19)->setText(inductances[i % 2]);
-                                     command1->setFocus(Qt::MouseFocusReason);
-                                     timeOne(s, keep, [&] { QTest::mouseClick(command1, Qt::LeftButton); });
-                                 }, {command1}, 1));
+    judged.push_back(judgedProbe(
+        "mouse click on Form2 Command1",
+        [&](int i, bool keep, Series& s) {
+            field2(19)->setText(inductances[i % 2]);
+            command1->setFocus(Qt::MouseFocusReason);
+            timeOne(s, keep, [&] { QTest::mouseClick(command1, Qt::LeftButton); });
+        },
+        {command1}, 1));
     // Main window: the two winding options in turn (the estimate changes with the count).
-    judged.push_back(judgedProbe("mouse click on a winding option Option1",
-                                 [&](int, bool keep, Series& s) {
-                                     const int n = nextWinding(!windings[0]->signalsBlocked());
-                                     QRadioButton* target = clickOption(windings[n], windings[1 - n]);
-                                     timeOne(s, keep, [&] { QTest::mouseClick(target, Qt::LeftButton); });
-                                 }, {windings[0], windings[1]}, 1));
+    judged.push_back(judgedProbe(
+        "mouse click on a winding option Option1",
+        [&](int, bool keep, Series& s) {
+            const int n = nextWinding(!windings[0]->signalsBlocked());
+            QRadioButton* target = clickOption(windings[n], windings[1 - n]);
+            timeOne(s, keep, [&] { QTest::mouseClick(target, Qt::LeftButton); });
+        },
+        {windings[0], windings[1]}, 1));
     // The Enter walk: fields 0..6, then 17..21, then 23..24, Enter in each. The focus moves on
     // by itself; the first field of each run is clicked into (untimed). Ue and L alternate
     // from walk to walk so that AL, N, d, R and W all change. Silenced, every field gets its
@@ -439,7 +449,8 @@ int runLatency(int samples)
             for (const auto& run : runs) {
                 field2(run[0])->setFocus(Qt::MouseFocusReason);
                 for (int f = run[0]; f <= run[1]; ++f) {
-                    QLineEdit* target = quiet ? field2(f) : qobject_cast<QLineEdit*>(form2->focusWidget());
+                    QLineEdit* target =
+                        quiet ? field2(f) : qobject_cast<QLineEdit*>(form2->focusWidget());
                     if (!target)
                         continue;
                     if (quiet)
@@ -470,17 +481,20 @@ int runLatency(int samples)
     // Its inductances differ from the mouse click's, so that each computation changes all five
     // results whichever probe computed last.
     const QString otherInductances[2] = {QStringLiteral("22"), QStringLiteral("33")};
-    Probe clickCommand1{{"Command1->click() (no mouse, no repaint)", {}, {}}, [&](int i, bool keep, Series& s) {
-        field2(19)->setText(otherInductances[i % 2]);
-        timeOne(s, keep, [&] { command1->click(); });
-    }};
-    Probe clickWinding{{"Option1(n)->click() (no mouse, no repaint)", {}, {}}, [&](int, bool keep, Series& s) {
-        const int n = nextWinding(true);
-        QRadioButton* target = clickOption(windings[n], windings[1 - n]);
-        timeOne(s, keep, [&] { target->click(); });
-    }};
-    std::vector<std::vector<Probe*>> all{{&setText}, {&sameText}, {&backToBack}, {&bareKey}, {&bareEnter},
-                                         {&bareClick}, {&bareRadio}, {&clickCommand1}, {&clickWinding}};
+    Probe clickCommand1{{"Command1->click() (no mouse, no repaint)", {}, {}},
+                        [&](int i, bool keep, Series& s) {
+                            field2(19)->setText(otherInductances[i % 2]);
+                            timeOne(s, keep, [&] { command1->click(); });
+                        }};
+    Probe clickWinding{{"Option1(n)->click() (no mouse, no repaint)", {}, {}},
+                       [&](int, bool keep, Series& s) {
+                           const int n = nextWinding(true);
+                           QRadioButton* target = clickOption(windings[n], windings[1 - n]);
+                           timeOne(s, keep, [&] { target->click(); });
+                       }};
+    std::vector<std::vector<Probe*>> all{{&setText},   {&sameText},      {&backToBack},
+                                         {&bareKey},   {&bareEnter},     {&bareClick},
+                                         {&bareRadio}, {&clickCommand1}, {&clickWinding}};
     for (Judged& j : judged)
         all.push_back({&j.event, &j.silenced});
     all.push_back({&walk.event, &walk.silenced});
@@ -492,29 +506,32 @@ int runLatency(int samples)
 
     const double base = bench::median(setText.series.handlerUs);
     const double tight = bench::median(backToBack.series.handlerUs);
-    std::printf("3. handler latency (offscreen, windows shown, web panels live; µs; %d rounds, every\n"
-                "   event once per round)\n"
-                "   median and p99 of the event's synchronous handling; +repaint: median including the\n"
-                "   repaint in the next turn of the loop; silenced: the same event on the same control\n"
-                "   with its signals blocked (Qt's own share); handlers: the difference of the medians,\n"
-                "   per handler run over one changing setText timed the same way (b2b: over the\n"
-                "   back-to-back setText)\n",
-                samples);
-    std::printf("   %-42s %8s %8s %10s %9s %10s %8s %8s  %s\n", "event", "median", "p99", "+repaint",
-                "silenced", "handlers", "x setText", "(x b2b)", "target: <= x6 setText, p99 < 1000");
+    std::printf(
+        "3. handler latency (offscreen, windows shown, web panels live; µs; %d rounds, every\n"
+        "   event once per round)\n"
+        "   median and p99 of the event's synchronous handling; +repaint: median including the\n"
+        "   repaint in the next turn of the loop; silenced: the same event on the same control\n"
+        "   with its signals blocked (Qt's own share); handlers: the difference of the medians,\n"
+        "   per handler run over one changing setText timed the same way (b2b: over the\n"
+        "   back-to-back setText)\n",
+        samples);
+    std::printf("   %-42s %8s %8s %10s %9s %10s %8s %8s  %s\n", "event", "median", "p99",
+                "+repaint", "silenced", "handlers", "x setText", "(x b2b)",
+                "target: <= x6 setText, p99 < 1000");
     auto row = [](const Series& s, const char* bareText, const char* shareText, const char* ratio,
                   const char* ratioTight, const char* verdict) {
         std::printf("   %-42s %8.2f %8.2f %10.1f %9s %10s %8s %8s  %s\n", s.name.c_str(),
                     bench::median(s.handlerUs), bench::quantile(s.handlerUs, 0.99),
                     bench::median(s.paintedUs), bareText, shareText, ratio, ratioTight, verdict);
     };
-    for (const Probe* p : {&setText, &sameText, &backToBack, &bareKey, &bareEnter, &bareClick, &bareRadio,
-                           &clickCommand1, &clickWinding}) {
+    for (const Probe* p : {&setText, &sameText, &backToBack, &bareKey, &bareEnter, &bareClick,
+                           &bareRadio, &clickCommand1, &clickWinding}) {
         char ratio[32];
         std::snprintf(ratio, sizeof ratio, "%.2fx", bench::median(p->series.handlerUs) / base);
         const char* what = p == &setText ? "baseline"
-                           : (p == &clickCommand1 || p == &clickWinding) ? "handlers without the mouse"
-                                                                        : "Qt alone, plain window";
+                           : (p == &clickCommand1 || p == &clickWinding)
+                               ? "handlers without the mouse"
+                               : "Qt alone, plain window";
         row(p->series, "-", "-", ratio, "", what);
     }
     for (const Judged& j : judged) {
@@ -529,7 +546,8 @@ int runLatency(int samples)
         std::snprintf(shareText, sizeof shareText, "%.2f", share);
         std::snprintf(ratio, sizeof ratio, "%.2fx", perHandler);
         std::snprintf(ratioTight, sizeof ratioTight, "%.2fx", share / j.handlers / tight);
-        std::snprintf(verdict, sizeof verdict, "%s%s", perHandler <= 6 && p99 < 1000 ? "met" : "NOT met",
+        std::snprintf(verdict, sizeof verdict, "%s%s",
+                      perHandler <= 6 && p99 < 1000 ? "met" : "NOT met",
                       j.handlers > 1 ? " (14 handlers; ratio per Enter)" : "");
         row(e, quietText, shareText, ratio, ratioTight, verdict);
     }
@@ -569,7 +587,8 @@ int runOpenRound()
 
     std::ostringstream out;
     out << "round";
-    for (auto [option, name] : {std::pair{"Option2(1)", "Form2"}, std::pair{"Option2(2)", "Form3"}}) {
+    for (auto [option, name] :
+         {std::pair{"Option2(1)", "Form2"}, std::pair{"Option2(2)", "Form3"}}) {
         auto* radio = control<QRadioButton>(&main, option);
         for (int time = 0; time < 2; ++time) {
             PanelWatch panels;
@@ -639,8 +658,10 @@ int runOpen(const char* self, int rounds)
                     if (v[w * 6 + t * 3 + k] >= 0)
                         fig[w][t][k].push_back(v[w * 6 + t * 3 + k]);
     }
-    std::printf("4. opening a window from the selector (offscreen; ms from the click, median of %d fresh"
-                " processes)\n", done);
+    std::printf(
+        "4. opening a window from the selector (offscreen; ms from the click, median of %d fresh"
+        " processes)\n",
+        done);
     std::printf("   %-30s %8s %8s %8s %8s %8s %8s  %s\n", "window", "painted", "idle", "page",
                 "again:", "idle", "page", "target (again no slower, to idle)");
     const char* names[2] = {"Form2 drum core (Option2(1))", "Form3 conductor (Option2(2))"};
@@ -654,14 +675,17 @@ int runOpen(const char* self, int rounds)
     };
     for (int w = 0; w < 2; ++w) {
         const double first = bench::median(fig[w][0][1]), again = bench::median(fig[w][1][1]);
-        std::printf("   %-30s %8s %8s %8s %8s %8s %8s  x%.2f: %s\n", names[w], cell(fig[w][0][0]).c_str(),
-                    cell(fig[w][0][1]).c_str(), cell(fig[w][0][2]).c_str(), cell(fig[w][1][0]).c_str(),
+        std::printf("   %-30s %8s %8s %8s %8s %8s %8s  x%.2f: %s\n", names[w],
+                    cell(fig[w][0][0]).c_str(), cell(fig[w][0][1]).c_str(),
+                    cell(fig[w][0][2]).c_str(), cell(fig[w][1][0]).c_str(),
                     cell(fig[w][1][1]).c_str(), cell(fig[w][1][2]).c_str(), again / first,
-                    again <= first ? "met" : again <= first * 1.15 ? "met within the run-to-run spread"
-                                                                   : "NOT met");
+                    again <= first          ? "met"
+                    : again <= first * 1.15 ? "met within the run-to-run spread"
+                                            : "NOT met");
     }
-    std::printf("   (painted: first paint of the window; idle: the loop waited 50 ms without an event;\n"
-                "   page: its web panel's page loaded)\n");
+    std::printf(
+        "   (painted: first paint of the window; idle: the loop waited 50 ms without an event;\n"
+        "   page: its web panel's page loaded)\n");
     std::fflush(stdout);
     return 0;
 }
@@ -674,9 +698,12 @@ int main(int argc, char** argv)
     bool openRound = false, latency = true, open = true;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--samples" && i + 1 < argc) samples = std::max(10, std::atoi(argv[++i]));
-        else if (a == "--rounds" && i + 1 < argc) rounds = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--open-round") openRound = true;
+        if (a == "--samples" && i + 1 < argc)
+            samples = std::max(10, std::atoi(argv[++i]));
+        else if (a == "--rounds" && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--open-round")
+            openRound = true;
         else if (a == "--only" && i + 1 < argc) {
             const std::string which = argv[++i];
             latency = which == "latency";

@@ -137,22 +137,35 @@ ui::Layout buildConductorLayout(QWidget* window)
                                     : Qt::AlignCenter);
 
     // Every field is named by its label; the computed ones say they hold results.
-    ui::nameByLabels(layout, {
-        {"TxtWireD", "Label1"}, {"TxtWireS", "Label2"}, {"CmbWire", "Label3"},
-        {"TxtWireOM", "Label4"}, {"TxtWireLeng", "Label5"}, {"TxtWireWeig", "Label6"},
-        {"TxtWireDCR", "Label7"}, {"TxtAwg", "Label8"}, {"TxtI", "Label9"}, {"TxtJ", "Label10"},
-        {"TxtR", "Label11"}, {"TxtF", "Label12"}, {"TxtHfT", "Label13"},
-        {"TxtHftMax", "Label14"}, {"TxtLitzD", "Label15"}, {"TxtLitzP", "Label16"},
-        {"TxtLitzS", "Label17"}, {"TxtLitzLeng", "Label18"}, {"TxtLitzWeig", "Label19"},
-        {"TxtLitzDCR", "Label20"}, {"TxtFoilTh", "Label21"}, {"TxtFoilWd", "Label22"},
-        {"TxtFoilS", "Label23"}, {"TxtFoilLeng", "Label24"}, {"TxtFoilWeig", "Label25"},
-        {"TxtFoilDCR", "Label26"},
-    });
+    ui::nameByLabels(
+        layout,
+        {
+            {"TxtWireD", "Label1"},     {"TxtWireS", "Label2"},    {"CmbWire", "Label3"},
+            {"TxtWireOM", "Label4"},    {"TxtWireLeng", "Label5"}, {"TxtWireWeig", "Label6"},
+            {"TxtWireDCR", "Label7"},   {"TxtAwg", "Label8"},      {"TxtI", "Label9"},
+            {"TxtJ", "Label10"},        {"TxtR", "Label11"},       {"TxtF", "Label12"},
+            {"TxtHfT", "Label13"},      {"TxtHftMax", "Label14"},  {"TxtLitzD", "Label15"},
+            {"TxtLitzP", "Label16"},    {"TxtLitzS", "Label17"},   {"TxtLitzLeng", "Label18"},
+            {"TxtLitzWeig", "Label19"}, {"TxtLitzDCR", "Label20"}, {"TxtFoilTh", "Label21"},
+            {"TxtFoilWd", "Label22"},   {"TxtFoilS", "Label23"},   {"TxtFoilLeng", "Label24"},
+            {"TxtFoilWeig", "Label25"}, {"TxtFoilDCR", "Label26"},
+        });
     ui::nameControl(layout, "TxtRac", "交直流电阻比Rac/Rdc");
     ui::markResults(layout, {
-        "TxtWireS", "TxtWireOM", "TxtWireWeig", "TxtWireDCR", "TxtRac", "TxtR", "TxtHftMax",
-        "TxtLitzS", "TxtLitzWeig", "TxtLitzDCR", "TxtFoilS", "TxtFoilWeig", "TxtFoilDCR",
-    });
+                                "TxtWireS",
+                                "TxtWireOM",
+                                "TxtWireWeig",
+                                "TxtWireDCR",
+                                "TxtRac",
+                                "TxtR",
+                                "TxtHftMax",
+                                "TxtLitzS",
+                                "TxtLitzWeig",
+                                "TxtLitzDCR",
+                                "TxtFoilS",
+                                "TxtFoilWeig",
+                                "TxtFoilDCR",
+                            });
 
     layout.get<QWidget>("Frame2")->hide();
     layout.get<QWidget>("Frame3")->hide();
@@ -161,13 +174,15 @@ ui::Layout buildConductorLayout(QWidget* window)
     // that take the focus; the panel holds none until its content exists, so it takes the
     // focus for as long as it is put at its place.
     web->setFocusPolicy(Qt::TabFocus);
-    ui::setTabOrder(layout, {
-        "TxtHftMax", "TxtHfT", "TxtF",
-        "TxtFoilS", "TxtFoilLeng", "TxtFoilDCR", "TxtFoilWeig", "TxtFoilWd", "TxtFoilTh",
-        "TxtLitzWeig", "TxtLitzDCR", "TxtLitzLeng", "TxtLitzS", "TxtLitzP", "TxtLitzD",
-        "TxtRac", "TxtR", "TxtJ", "TxtI", "TxtAwg", "TxtWireDCR", "TxtWireWeig", "TxtWireLeng",
-        "CmbWire", "TxtWireOM", "TxtWireS", "TxtWireD", "Option1", "Option2", "WebBrowser1",
-    });
+    ui::setTabOrder(layout,
+                    {
+                        "TxtHftMax",  "TxtHfT",      "TxtF",        "TxtFoilS",  "TxtFoilLeng",
+                        "TxtFoilDCR", "TxtFoilWeig", "TxtFoilWd",   "TxtFoilTh", "TxtLitzWeig",
+                        "TxtLitzDCR", "TxtLitzLeng", "TxtLitzS",    "TxtLitzP",  "TxtLitzD",
+                        "TxtRac",     "TxtR",        "TxtJ",        "TxtI",      "TxtAwg",
+                        "TxtWireDCR", "TxtWireWeig", "TxtWireLeng", "CmbWire",   "TxtWireOM",
+                        "TxtWireS",   "TxtWireD",    "Option1",     "Option2",   "WebBrowser1",
+                    });
     web->setFocusPolicy(Qt::NoFocus);
     return layout;
 }

@@ -68,9 +68,11 @@ void ConductorWindow::connectHandlers()
     connect(litz_.strandDiameter, &ui::Field::enterPressed, this,
             &ConductorWindow::onStrandDiameterEnter);
     connect(litz_.length, &ui::Field::enterPressed, this, &ConductorWindow::onLitzLengthEnter);
-    connect(litz_.strandCount, &ui::Field::enterPressed, this, &ConductorWindow::onStrandCountEnter);
+    connect(litz_.strandCount, &ui::Field::enterPressed, this,
+            &ConductorWindow::onStrandCountEnter);
 
-    connect(foil_.thickness, &ui::Field::enterPressed, this, &ConductorWindow::onFoilThicknessEnter);
+    connect(foil_.thickness, &ui::Field::enterPressed, this,
+            &ConductorWindow::onFoilThicknessEnter);
     connect(foil_.width, &ui::Field::enterPressed, this, &ConductorWindow::onFoilWidthEnter);
     connect(foil_.length, &ui::Field::enterPressed, this, &ConductorWindow::onFoilLengthEnter);
 }

@@ -17,23 +17,20 @@ using ui::writeField;
 
 namespace {
 // The foil's length field in mm.
-double lengthMm(const QLineEdit* field)
-{
-    return (Real(readField(field)) * 1000).value();
-}
+double lengthMm(const QLineEdit* field) { return (Real(readField(field)) * 1000).value(); }
 }  // namespace
 
 // Weight and resistance of the foil, from the cross-section field (not from width x
 // thickness) and the length.
 void ConductorWindow::writeFoilWeightAndResistance()
 {
-    writeField(foil_.weight, FormatFixed(formulas::ConductorWeight(Copper.density,
-                                                                   readField(foil_.section),
-                                                                   lengthMm(foil_.length)),
-                                         "0.000"));
-    writeField(foil_.resistance, formulas::ConductorResistance(Copper.resistivity,
-                                                               readField(foil_.section),
-                                                               lengthMm(foil_.length)));
+    writeField(foil_.weight,
+               FormatFixed(formulas::ConductorWeight(Copper.density, readField(foil_.section),
+                                                     lengthMm(foil_.length)),
+                           "0.000"));
+    writeField(foil_.resistance,
+               formulas::ConductorResistance(Copper.resistivity, readField(foil_.section),
+                                             lengthMm(foil_.length)));
 }
 
 // The width of a foil of the cross-section and thickness, to one decimal.

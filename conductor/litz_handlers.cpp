@@ -18,21 +18,20 @@ using ui::writeField;
 void ConductorWindow::convertToLitz()
 {
     // 1. Strand count (Dw / d)^2, a whole number.
-    writeField(litz_.strandCount, formulas::StrandCount(readField(wire_.diameter),
-                                                        readField(litz_.strandDiameter)));
+    writeField(litz_.strandCount,
+               formulas::StrandCount(readField(wire_.diameter), readField(litz_.strandDiameter)));
     // 2. The rounded count read back: the equivalent diameter D = sqrt(P) * d.
     const Real count = readField(litz_.strandCount);
     const Real strand = readField(litz_.strandDiameter);
     const double equivalent = (Pow(count, 0.5) * strand).value();
     // 3-5. The bundle, in the single wire's current material (length m -> mm).
     writeField(litz_.section, formulas::WireArea(ToSingle(equivalent)));
-    writeField(litz_.resistance,
-               formulas::WireResistance(equivalent, 1,
-                                        (Real(readField(litz_.length)) * 1000).value(),
-                                        material_.resistivity));
-    writeField(litz_.weight, formulas::WireWeight(equivalent, 1,
-                                                  (Real(readField(litz_.length)) * 1000).value(),
-                                                  material_.density));
+    writeField(litz_.resistance, formulas::WireResistance(
+                                     equivalent, 1, (Real(readField(litz_.length)) * 1000).value(),
+                                     material_.resistivity));
+    writeField(litz_.weight,
+               formulas::WireWeight(equivalent, 1, (Real(readField(litz_.length)) * 1000).value(),
+                                    material_.density));
 }
 
 void ConductorWindow::onStrandDiameterChanged()

@@ -29,9 +29,9 @@ void ConductorWindow::onFrequencyEnter()
         //    before step 2.
         const Real f = readField(skin_.frequency);
         if (f > Real(0))
-            writeField(skin_.depth,
-                       FormatFixed((Real(kDepthConstant) / Pow(f * kHzPerKHz, 0.5)).value(),
-                                   "0.000"));
+            writeField(
+                skin_.depth,
+                FormatFixed((Real(kDepthConstant) / Pow(f * kHzPerKHz, 0.5)).value(), "0.000"));
         // 2. Whatever step 1 did: twice the depth now shown.
         writeField(skin_.largestDiameter,
                    FormatFixed((Real(readField(skin_.depth)) * 2).value(), "0.000"));
@@ -55,9 +55,9 @@ void ConductorWindow::onSkinDepthEnter()
         // 1. Frequency from the depth.
         const Real depth = readField(skin_.depth);
         if (depth > Real(0))
-            writeField(skin_.frequency,
-                       FormatFixed((Pow(Real(kDepthConstant) / depth, 2) * kKHzPerHz).value(),
-                                   "0.0"));
+            writeField(
+                skin_.frequency,
+                FormatFixed((Pow(Real(kDepthConstant) / depth, 2) * kKHzPerHz).value(), "0.0"));
         // 2. Whatever step 1 did: twice the depth.
         writeField(skin_.largestDiameter, FormatFixed((depth * 2).value(), "0.000"));
     });

@@ -31,22 +31,19 @@ void ConductorWindow::computeWireSteps()
         material_ = {m->resistivity, m->density};
 
     // 3. Resistance of one metre, whatever the length field says.
-    writeField(wire_.resistancePerMetre, formulas::WireResistance(readField(wire_.diameter), 1,
-                                                                  1000, material_.resistivity));
+    writeField(wire_.resistancePerMetre,
+               formulas::WireResistance(readField(wire_.diameter), 1, 1000, material_.resistivity));
     // 4-5. Weight and DC resistance of the length (m -> mm).
     const double lengthMm = (Real(readField(wire_.length)) * 1000).value();
-    writeField(wire_.weight, formulas::WireWeight(readField(wire_.diameter), 1, lengthMm,
-                                                  material_.density));
-    writeField(wire_.resistance, formulas::WireResistance(readField(wire_.diameter), 1,
-                                                          lengthMm, material_.resistivity));
+    writeField(wire_.weight,
+               formulas::WireWeight(readField(wire_.diameter), 1, lengthMm, material_.density));
+    writeField(wire_.resistance, formulas::WireResistance(readField(wire_.diameter), 1, lengthMm,
+                                                          material_.resistivity));
     // 6. Nearest gauge.
     writeField(wire_.gauge, formulas::DiameterToAwg(ToSingle(readField(wire_.diameter))));
 }
 
-void ConductorWindow::onMaterialChanged()
-{
-    computeWire();
-}
+void ConductorWindow::onMaterialChanged() { computeWire(); }
 
 void ConductorWindow::onWireDiameterEnter()
 {
@@ -61,10 +58,7 @@ void ConductorWindow::onWireDiameterEnter()
     });
 }
 
-void ConductorWindow::onWireLengthEnter()
-{
-    computeWire();
-}
+void ConductorWindow::onWireLengthEnter() { computeWire(); }
 
 void ConductorWindow::onGaugeEnter()
 {
@@ -77,8 +71,8 @@ void ConductorWindow::onGaugeEnter()
 void ConductorWindow::onCurrentEnter()
 {
     RunGuarded([this] {
-        writeField(wire_.currentDensity, formulas::CurrentDensity(readField(wire_.current),
-                                                                  readField(wire_.section)));
+        writeField(wire_.currentDensity,
+                   formulas::CurrentDensity(readField(wire_.current), readField(wire_.section)));
     });
 }
 

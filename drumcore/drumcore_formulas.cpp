@@ -6,17 +6,17 @@ namespace drumcore {
 namespace {
 
 // Constants of the formulas, with the precision the calculator has always used.
-constexpr double kMu0 = 1.257;          // permeability of free space: nH with mm and mm^2
+constexpr double kMu0 = 1.257;  // permeability of free space: nH with mm and mm^2
 constexpr double kPi = 3.14;
 constexpr double kHalfPi = 1.57;
 constexpr double kDrumAlFactor = 0.1;
 constexpr double kRodAlFactor = 0.01;
 constexpr double kMicroToNano = 1000;
-constexpr double kCopperFill = 0.45;    // share of the drum's winding window that is copper
-constexpr double kWireAllowance = 1.15; // space per wire / 1.15 = bare wire diameter
+constexpr double kCopperFill = 0.45;         // share of the drum's winding window that is copper
+constexpr double kWireAllowance = 1.15;      // space per wire / 1.15 = bare wire diameter
 constexpr double kCopperResistivity = 17.9;  // / 1 000 000: ohm mm^2 per mm
 constexpr double kMillion = 1000000;
-constexpr double kCopperDensity = 8.95;      // * 0.001: g per mm^3
+constexpr double kCopperDensity = 8.95;  // * 0.001: g per mm^3
 constexpr double kPerMm3 = 0.001;
 
 Real Square(Real x) { return x * x; }
@@ -48,10 +48,7 @@ Real CoreAlOnEnter(CoreType type, Real a, Real b, Real d, Real ue)
     return CoreAl(type, a, b, d, ue);
 }
 
-Real Turns(Real inductanceUh, Real al)
-{
-    return numeric::Sqrt(inductanceUh * kMicroToNano / al);
-}
+Real Turns(Real inductanceUh, Real al) { return numeric::Sqrt(inductanceUh * kMicroToNano / al); }
 
 Real LargestWire(CoreType type, Real a, Real b, Real f, Real turns)
 {
@@ -62,8 +59,7 @@ Real LargestWire(CoreType type, Real a, Real b, Real f, Real turns)
 
 Real DcResistance(CoreType type, Real a, Real b, Real turns, Real wireD)
 {
-    return MeanTurn(type, a, b) * turns * kCopperResistivity / kMillion
-           / (Square(wireD / 2) * kPi);
+    return MeanTurn(type, a, b) * turns * kCopperResistivity / kMillion / (Square(wireD / 2) * kPi);
 }
 
 Real CopperWeight(CoreType type, Real a, Real b, Real turns, Real wireD)

@@ -43,59 +43,58 @@ void DrumCoreWindow::onCoreTypeChanged()
     }
 }
 
-void DrumCoreWindow::showCoreFigure()
-{
-    showFigure(coreType() == CoreType::Rod ? "RC" : "DRCORE");
-}
+void DrumCoreWindow::showCoreFigure() { showFigure(coreType() == CoreType::Rod ? "RC" : "DRCORE"); }
 
-void DrumCoreWindow::showInductorFigure()
-{
-    showFigure(coreType() == CoreType::Rod ? "R" : "DR");
-}
+void DrumCoreWindow::showInductorFigure() { showFigure(coreType() == CoreType::Rod ? "R" : "DR"); }
 
 void DrumCoreWindow::computeTurns()
 {
-    announceOutcome(results_.turns, numeric::RunGuarded([this] {
-        const CoreType type = coreType();
-        // 1. AL, always.
-        writeField(results_.al, FormatFixed(drumcore::CoreAl(type, readField(core_.outerDiameter),
-                                                             readField(core_.poleDiameter),
-                                                             readField(core_.length),
-                                                             readField(inductor_.permeability))
-                                                .value(),
-                                            "0.0"));
-        // 2. Turns from the AL as written.
-        if (readField(results_.al) > 0)
-            writeTurns();
-        // 3. Largest wire; the rod core has no condition.
-        if (type == CoreType::Rod || readField(results_.turns) > 0)
-            writeLargestWire(type);
-        // 4. DC resistance.
-        if (readField(results_.wireDiameter) > 0)
-            writeDcResistance(type);
-        // 5. Copper weight, always.
-        writeCopperWeight(type);
-    }));
+    announceOutcome(
+        results_.turns, numeric::RunGuarded([this] {
+            const CoreType type = coreType();
+            // 1. AL, always.
+            writeField(
+                results_.al,
+                FormatFixed(drumcore::CoreAl(type, readField(core_.outerDiameter),
+                                             readField(core_.poleDiameter), readField(core_.length),
+                                             readField(inductor_.permeability))
+                                .value(),
+                            "0.0"));
+            // 2. Turns from the AL as written.
+            if (readField(results_.al) > 0)
+                writeTurns();
+            // 3. Largest wire; the rod core has no condition.
+            if (type == CoreType::Rod || readField(results_.turns) > 0)
+                writeLargestWire(type);
+            // 4. DC resistance.
+            if (readField(results_.wireDiameter) > 0)
+                writeDcResistance(type);
+            // 5. Copper weight, always.
+            writeCopperWeight(type);
+        }));
 }
 
 void DrumCoreWindow::computePermeability()
 {
     announceOutcome(inductor_.permeability, numeric::RunGuarded([this] {
-        const CoreType type = coreType();
-        // 1. The AL the turns need, a whole number (halves to even).
-        if (readField(results_.turns) > 0)
-            writeField(results_.al, numeric::NumberToText(numeric::RoundHalfEven(
-                                        drumcore::AlForTurns(readField(inductor_.inductance),
-                                                             readField(results_.turns))
-                                            .value(),
-                                        0)));
-        // 2. The permeability for the AL as written.
-        const double ue = drumcore::Permeability(type, readField(core_.outerDiameter),
-                                                 readField(core_.poleDiameter),
-                                                 readField(core_.length), readField(results_.al))
-                              .value();
-        writeField(inductor_.permeability, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
-    }));
+                        const CoreType type = coreType();
+                        // 1. The AL the turns need, a whole number (halves to even).
+                        if (readField(results_.turns) > 0)
+                            writeField(results_.al,
+                                       numeric::NumberToText(numeric::RoundHalfEven(
+                                           drumcore::AlForTurns(readField(inductor_.inductance),
+                                                                readField(results_.turns))
+                                               .value(),
+                                           0)));
+                        // 2. The permeability for the AL as written.
+                        const double ue =
+                            drumcore::Permeability(type, readField(core_.outerDiameter),
+                                                   readField(core_.poleDiameter),
+                                                   readField(core_.length), readField(results_.al))
+                                .value();
+                        writeField(inductor_.permeability,
+                                   FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
+                    }));
 }
 
 void DrumCoreWindow::writeTurns()
@@ -186,7 +185,4 @@ void DrumCoreWindow::announceOutcome(const ui::Field* result, bool finished)
         ui::announce(this, ui::spokenValue(result));
 }
 
-void DrumCoreWindow::askClosingQuestion()
-{
-    web::askClosingQuestion(this);
-}
+void DrumCoreWindow::askClosingQuestion() { web::askClosingQuestion(this); }

@@ -115,12 +115,21 @@ ui::Layout buildLayout(QWidget* window)
 
     // Every field is named by the label over it; the results say so.
     ui::nameByLabels(layout, {
-        {"Text1(0)", "Label3(2)"}, {"Text1(1)", "Label3(3)"}, {"Text1(2)", "Label3(4)"},
-        {"Text1(3)", "Label3(5)"}, {"Text1(4)", "Label3(6)"}, {"Text1(5)", "Label3(7)"},
-        {"Text1(6)", "Label3(8)"}, {"Text1(17)", "Label3(0)"}, {"Text1(19)", "Label3(1)"},
-        {"Text1(20)", "Label3(9)"}, {"Text1(21)", "Label3(10)"}, {"Text1(24)", "Label3(11)"},
-        {"Text1(23)", "Label3(12)"}, {"Text1(18)", "Label3(13)"},
-    });
+                                 {"Text1(0)", "Label3(2)"},
+                                 {"Text1(1)", "Label3(3)"},
+                                 {"Text1(2)", "Label3(4)"},
+                                 {"Text1(3)", "Label3(5)"},
+                                 {"Text1(4)", "Label3(6)"},
+                                 {"Text1(5)", "Label3(7)"},
+                                 {"Text1(6)", "Label3(8)"},
+                                 {"Text1(17)", "Label3(0)"},
+                                 {"Text1(19)", "Label3(1)"},
+                                 {"Text1(20)", "Label3(9)"},
+                                 {"Text1(21)", "Label3(10)"},
+                                 {"Text1(24)", "Label3(11)"},
+                                 {"Text1(23)", "Label3(12)"},
+                                 {"Text1(18)", "Label3(13)"},
+                             });
     ui::nameControl(layout, "CORETYPE", "磁心类型");
     // The figure is named by what it shows, not by the caption of its frame.
     ui::nameControl(layout, "fig", "尺寸示意图");
@@ -135,12 +144,11 @@ ui::Layout buildLayout(QWidget* window)
 void setTabOrder(const ui::Layout& layout)
 {
     ui::setTabOrder(layout, {
-        "CORETYPE", "Option2", "Option1", "Command3",
-        "Text1(19)", "Text1(17)",
-        "Text1(6)", "Text1(5)", "Text1(4)", "Text1(3)", "Text1(2)", "Text1(1)", "Text1(0)",
-        "Text1(18)", "Text1(24)", "Text1(23)", "Text1(21)", "Text1(20)",
-        "Command1",
-    });
+                                "CORETYPE",  "Option2",   "Option1",   "Command3",  "Text1(19)",
+                                "Text1(17)", "Text1(6)",  "Text1(5)",  "Text1(4)",  "Text1(3)",
+                                "Text1(2)",  "Text1(1)",  "Text1(0)",  "Text1(18)", "Text1(24)",
+                                "Text1(23)", "Text1(21)", "Text1(20)", "Command1",
+                            });
 }
 
 Controls controls(const ui::Layout& layout)

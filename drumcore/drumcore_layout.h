@@ -54,17 +54,17 @@ struct CoreControls {                      // Frame1 and Frame4
     QLabel* figure = nullptr;              // fig
 };
 
-struct InductorControls {                // Frame5
-    ui::Field* permeability = nullptr;   // Text1(17), Ue
-    ui::Field* inductance = nullptr;     // Text1(19), uH
+struct InductorControls {               // Frame5
+    ui::Field* permeability = nullptr;  // Text1(17), Ue
+    ui::Field* inductance = nullptr;    // Text1(19), uH
 };
 
-struct ResultControls {                  // Frame3
-    ui::Field* al = nullptr;             // Text1(18), nH/N2
-    ui::Field* turns = nullptr;          // Text1(20)
-    ui::Field* wireDiameter = nullptr;   // Text1(21)
-    ui::Field* resistance = nullptr;     // Text1(23), ohm
-    ui::Field* copperWeight = nullptr;   // Text1(24), g
+struct ResultControls {                 // Frame3
+    ui::Field* al = nullptr;            // Text1(18), nH/N2
+    ui::Field* turns = nullptr;         // Text1(20)
+    ui::Field* wireDiameter = nullptr;  // Text1(21)
+    ui::Field* resistance = nullptr;    // Text1(23), ohm
+    ui::Field* copperWeight = nullptr;  // Text1(24), g
 };
 
 struct Controls {

@@ -57,8 +57,7 @@ DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
             showInductorFigure();
     });
     connect(turnsButton_, &QPushButton::clicked, this, [this] { computeTurns(); });
-    connect(permeabilityButton_, &QPushButton::clicked, this,
-            [this] { computePermeability(); });
+    connect(permeabilityButton_, &QPushButton::clicked, this, [this] { computePermeability(); });
 
     core_.type->setFocus(Qt::OtherFocusReason);
 }

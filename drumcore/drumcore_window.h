@@ -22,16 +22,16 @@ protected:
 
 private:
     // Event handlers (drumcore_handlers.cpp).
-    void onCoreTypeChanged();       // change and click of the core type
-    void showCoreFigure();          // "CORE" chosen
-    void showInductorFigure();      // "INDUCTANCE" chosen
-    void computeTurns();            // "算AL和匝数"
-    void computePermeability();     // "算U值"
-    void onFieldEnter(int index);   // Enter in a member of the field group
+    void onCoreTypeChanged();      // change and click of the core type
+    void showCoreFigure();         // "CORE" chosen
+    void showInductorFigure();     // "INDUCTANCE" chosen
+    void computeTurns();           // "算AL和匝数"
+    void computePermeability();    // "算U值"
+    void onFieldEnter(int index);  // Enter in a member of the field group
     // Tells a screen reader the result in `result` of a handler that finished, or that one
     // did not.
     void announceOutcome(const ui::Field* result, bool finished);
-    void askClosingQuestion();      // the user closes the window
+    void askClosingQuestion();  // the user closes the window
 
     // Result steps shared by the button "算AL和匝数" and the Enter key.
     void writeTurns();

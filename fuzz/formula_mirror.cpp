@@ -188,7 +188,8 @@ Outcome AcResistanceFactor(double d, double skin)
         return r.empty();
     const double dt = r.through(d);
     const double outer = r.div(r(r.sq(dt) * 3.14), 4.0);
-    const double ring = r(r.div(r(3.14 * r.sq(d)), 4.0) - r.div(r(3.14 * r.sq(r(d - r(2.0 * skin)))), 4.0));
+    const double ring =
+        r(r.div(r(3.14 * r.sq(d)), 4.0) - r.div(r(3.14 * r.sq(r(d - r(2.0 * skin)))), 4.0));
     return r.fixed(r.div(outer, ring), 3);
 }
 

@@ -66,8 +66,9 @@ std::string Hex(double v)
 
 [[noreturn]] void Fail(int line, const char* condition, const std::string& detail)
 {
-    std::fprintf(stderr, "number_text_fuzz.cpp:%d: check failed: %s\n  %s\n  input (%zu bytes): \"%s\"\n", line,
-                 condition, detail.c_str(), g_input.size(), Escaped(g_input).c_str());
+    std::fprintf(stderr,
+                 "number_text_fuzz.cpp:%d: check failed: %s\n  %s\n  input (%zu bytes): \"%s\"\n",
+                 line, condition, detail.c_str(), g_input.size(), Escaped(g_input).c_str());
     std::abort();
 }
 
@@ -82,12 +83,19 @@ struct Pattern {
     int decimals;
 };
 constexpr std::array<Pattern, 7> kPatterns{{
-    {"0", 0}, {"0.0", 1}, {"0.00", 2}, {"0.000", 3}, {"0.0000", 4}, {"0.000000", 6}, {"0.0000000", 7},
+    {"0", 0},
+    {"0.0", 1},
+    {"0.00", 2},
+    {"0.000", 3},
+    {"0.0000", 4},
+    {"0.000000", 6},
+    {"0.0000000", 7},
 }};
 
 void CheckClean(const std::string& produced, const char* what)
 {
-    CHECK(!reference::MentionsInfinityOrNan(produced), std::string(what) + " gave \"" + Escaped(produced) + "\"");
+    CHECK(!reference::MentionsInfinityOrNan(produced),
+          std::string(what) + " gave \"" + Escaped(produced) + "\"");
 }
 
 // What a caller passing a double as a single gets: the nearest single, or an overflow.
@@ -131,7 +139,8 @@ void CheckNumber(double x)
         CHECK(numeric::NumberToText(y) == t, "text of " + Hex(y) + " differs from \"" + t + "\"");
         CHECK(numeric::ThroughText(x) == y, "ThroughText(" + Hex(x) + ")");
         CHECK(numeric::PassesGuard(x) == (x > 0), "PassesGuard(" + Hex(x) + ")");
-        CHECK(numeric::PassesGuard(FormulaResult::OfNumber(x)) == (x > 0), "PassesGuard(value " + Hex(x) + ")");
+        CHECK(numeric::PassesGuard(FormulaResult::OfNumber(x)) == (x > 0),
+              "PassesGuard(value " + Hex(x) + ")");
     } catch (const Fault&) {
         CHECK(r15.overflow, "reading \"" + t + "\" faulted");
     }
@@ -139,28 +148,36 @@ void CheckNumber(double x)
     for (const Pattern& p : kPatterns) {
         const std::string f = numeric::FormatFixed(x, p.text);
         CheckClean(f, "FormatFixed");
-        CHECK(reference::HasFixedForm(f, p.decimals), "FormatFixed(" + Hex(x) + ", " + p.text + ") = \"" + f + "\"");
-        CHECK(f == reference::FixedText(x, p.decimals), "FormatFixed(" + Hex(x) + ", " + p.text + ") = \"" + f + "\"");
-        CHECK(numeric::FormatFixed(FormulaResult::OfNumber(x), p.text) == f, "FormatFixed of the value " + Hex(x));
+        CHECK(reference::HasFixedForm(f, p.decimals),
+              "FormatFixed(" + Hex(x) + ", " + p.text + ") = \"" + f + "\"");
+        CHECK(f == reference::FixedText(x, p.decimals),
+              "FormatFixed(" + Hex(x) + ", " + p.text + ") = \"" + f + "\"");
+        CHECK(numeric::FormatFixed(FormulaResult::OfNumber(x), p.text) == f,
+              "FormatFixed of the value " + Hex(x));
         // The 15-digit text of the number rounds the same way; so does the rounded text itself.
         try {
             const std::string ft = numeric::FormatFixed(FormulaResult::OfText(t), p.text);
             CHECK(!r15.overflow, "FormatFixed(\"" + t + "\") did not fault");
-            CHECK(ft == f, "FormatFixed(\"" + t + "\", " + p.text + ") = \"" + ft + "\", not \"" + f + "\"");
-            CHECK(numeric::FormatFixed(FormulaResult::OfText(f), p.text) == f, "FormatFixed(\"" + f + "\") changed it");
+            CHECK(ft == f,
+                  "FormatFixed(\"" + t + "\", " + p.text + ") = \"" + ft + "\", not \"" + f + "\"");
+            CHECK(numeric::FormatFixed(FormulaResult::OfText(f), p.text) == f,
+                  "FormatFixed(\"" + f + "\") changed it");
         } catch (const Fault&) {
             CHECK(r15.overflow, "FormatFixed(\"" + t + "\", " + p.text + ") faulted");
         }
     }
-    CHECK(numeric::FormatFixed(FormulaResult::Empty(), "0.000") == "", "FormatFixed of the empty value");
+    CHECK(numeric::FormatFixed(FormulaResult::Empty(), "0.000") == "",
+          "FormatFixed of the empty value");
 
     for (int n : {0, 4}) {
         bool fault = false;
         const double expected = reference::RoundHalfEven(x, n, fault);
         try {
             const double got = numeric::RoundHalfEven(x, n);
-            CHECK(!fault, "RoundHalfEven(" + Hex(x) + ", " + (n == 0 ? "0" : "4") + ") did not fault");
-            CHECK(got == expected, "RoundHalfEven(" + Hex(x) + ", " + (n == 0 ? "0" : "4") + ") = " + Hex(got));
+            CHECK(!fault,
+                  "RoundHalfEven(" + Hex(x) + ", " + (n == 0 ? "0" : "4") + ") did not fault");
+            CHECK(got == expected,
+                  "RoundHalfEven(" + Hex(x) + ", " + (n == 0 ? "0" : "4") + ") = " + Hex(got));
         } catch (const Fault&) {
             CHECK(fault, "RoundHalfEven(" + Hex(x) + ", " + (n == 0 ? "0" : "4") + ") faulted");
         }
@@ -201,27 +218,33 @@ std::optional<double> CheckFieldText(std::string_view text)
     }
     CHECK(!ref.overflow, "reading " + shown + " did not fault");
     CHECK(x == ref.value, "reading " + shown + " gave " + Hex(x) + ", not " + Hex(ref.value));
-    CHECK(numeric::FormulaResult::OfText(std::string(text)).toReal().value() == x, "value of the text " + shown);
+    CHECK(numeric::FormulaResult::OfText(std::string(text)).toReal().value() == x,
+          "value of the text " + shown);
 
     for (const Pattern& p : kPatterns) {
-        const std::string f = numeric::FormatFixed(FormulaResult::OfText(std::string(text)), p.text);
+        const std::string f =
+            numeric::FormatFixed(FormulaResult::OfText(std::string(text)), p.text);
         CheckClean(f, "FormatFixed of a text");
-        CHECK(reference::HasFixedForm(f, p.decimals), "FormatFixed(" + shown + ", " + p.text + ") = \"" + f + "\"");
-        const std::string expected = ref.based ? reference::FixedText(x, p.decimals)
-                                               : reference::FixedText(ref.negative, ref.digits, ref.exponent, p.decimals);
-        CHECK(f == expected, "FormatFixed(" + shown + ", " + p.text + ") = \"" + f + "\", not \"" + expected + "\"");
+        CHECK(reference::HasFixedForm(f, p.decimals),
+              "FormatFixed(" + shown + ", " + p.text + ") = \"" + f + "\"");
+        const std::string expected =
+            ref.based ? reference::FixedText(x, p.decimals)
+                      : reference::FixedText(ref.negative, ref.digits, ref.exponent, p.decimals);
+        CHECK(f == expected, "FormatFixed(" + shown + ", " + p.text + ") = \"" + f + "\", not \""
+                                 + expected + "\"");
         // A text of at most 15 digits rounds like the number it reads as.
         const bool normal = x == 0.0 ? ref.digits.empty() : std::fabs(x) >= DBL_MIN;
         if (!ref.based && ref.digits.size() <= 15 && normal)
-            CHECK(f == numeric::FormatFixed(x, p.text), "FormatFixed(" + shown + ") differs from its number's");
+            CHECK(f == numeric::FormatFixed(x, p.text),
+                  "FormatFixed(" + shown + ") differs from its number's");
     }
     CheckNumber(x);
     return x;
 }
 
 // One formula call against its recomputation.
-void CheckFormula(const char* call, const std::function<FormulaResult()>& run, const mirror::Outcome& expected,
-                  int decimals = -1)
+void CheckFormula(const char* call, const std::function<FormulaResult()>& run,
+                  const mirror::Outcome& expected, int decimals = -1)
 {
     mirror::Outcome got;
     try {
@@ -243,17 +266,23 @@ void CheckFormula(const char* call, const std::function<FormulaResult()>& run, c
     }
     auto describe = [](const mirror::Outcome& o) {
         switch (o.kind) {
-        case mirror::Outcome::Kind::Fault: return std::string("a fault");
-        case mirror::Outcome::Kind::Empty: return std::string("the empty result");
-        case mirror::Outcome::Kind::Text: return "\"" + o.text + "\"";
-        case mirror::Outcome::Kind::Number: return "the number " + Hex(o.number);
+        case mirror::Outcome::Kind::Fault:
+            return std::string("a fault");
+        case mirror::Outcome::Kind::Empty:
+            return std::string("the empty result");
+        case mirror::Outcome::Kind::Text:
+            return "\"" + o.text + "\"";
+        case mirror::Outcome::Kind::Number:
+            return "the number " + Hex(o.number);
         }
         return std::string();
     };
-    CHECK(got == expected, std::string(call) + " gave " + describe(got) + ", not " + describe(expected));
+    CHECK(got == expected,
+          std::string(call) + " gave " + describe(got) + ", not " + describe(expected));
     if (got.kind == mirror::Outcome::Kind::Text) {
         if (decimals >= 0)
-            CHECK(reference::HasFixedForm(got.text, decimals), std::string(call) + " = \"" + got.text + "\"");
+            CHECK(reference::HasFixedForm(got.text, decimals),
+                  std::string(call) + " = \"" + got.text + "\"");
         CheckFieldText(got.text);  // the next handler reads it back
     } else if (got.kind == mirror::Outcome::Kind::Number) {
         CheckNumber(got.number);
@@ -269,48 +298,73 @@ void CheckFormulas(const std::array<std::optional<double>, 6>& v, int interfaceC
                 return false;
         return true;
     };
-    const double a = v[0].value_or(0), b = v[1].value_or(0), c = v[2].value_or(0), d = v[3].value_or(0),
-                 e = v[4].value_or(0);
+    const double a = v[0].value_or(0), b = v[1].value_or(0), c = v[2].value_or(0),
+                 d = v[3].value_or(0), e = v[4].value_or(0);
     const std::optional<float> sa = have(1) ? NearestSingle(a) : std::nullopt;
     const std::optional<float> sb = have(2) ? NearestSingle(b) : std::nullopt;
 
     if (sa) {
         const float s = *sa;
-        CheckFormula("WireArea", [&] { return formulas::WireArea(s); }, mirror::WireArea(s), 3);
-        CheckFormula("AwgToDiameter", [&] { return formulas::AwgToDiameter(s); }, mirror::AwgToDiameter(s));
-        CheckFormula("DiameterToAwg", [&] { return formulas::DiameterToAwg(s); }, mirror::DiameterToAwg(s));
+        CheckFormula(
+            "WireArea", [&] { return formulas::WireArea(s); }, mirror::WireArea(s), 3);
+        CheckFormula(
+            "AwgToDiameter", [&] { return formulas::AwgToDiameter(s); }, mirror::AwgToDiameter(s));
+        CheckFormula(
+            "DiameterToAwg", [&] { return formulas::DiameterToAwg(s); }, mirror::DiameterToAwg(s));
     }
     if (sa && sb) {
         const float s = *sa, t = *sb;
-        CheckFormula("WireDiameterForCurrent", [&] { return formulas::WireDiameterForCurrent(s, t); },
-                     mirror::WireDiameterForCurrent(s, t), 2);
+        CheckFormula(
+            "WireDiameterForCurrent", [&] { return formulas::WireDiameterForCurrent(s, t); },
+            mirror::WireDiameterForCurrent(s, t), 2);
     }
     if (have(2)) {
-        CheckFormula("StrandCount", [&] { return formulas::StrandCount(a, b); }, mirror::StrandCount(a, b), 0);
-        CheckFormula("StrandDiameter", [&] { return formulas::StrandDiameter(a, b); }, mirror::StrandDiameter(a, b), 2);
-        CheckFormula("FoilDimension", [&] { return formulas::FoilDimension(a, b); }, mirror::FoilDimension(a, b), 3);
-        CheckFormula("CurrentDensity", [&] { return formulas::CurrentDensity(a, b); }, mirror::CurrentDensity(a, b), 2);
-        CheckFormula("AcResistanceFactor", [&] { return formulas::AcResistanceFactor(a, b); },
-                     mirror::AcResistanceFactor(a, b), 3);
+        CheckFormula(
+            "StrandCount", [&] { return formulas::StrandCount(a, b); }, mirror::StrandCount(a, b),
+            0);
+        CheckFormula(
+            "StrandDiameter", [&] { return formulas::StrandDiameter(a, b); },
+            mirror::StrandDiameter(a, b), 2);
+        CheckFormula(
+            "FoilDimension", [&] { return formulas::FoilDimension(a, b); },
+            mirror::FoilDimension(a, b), 3);
+        CheckFormula(
+            "CurrentDensity", [&] { return formulas::CurrentDensity(a, b); },
+            mirror::CurrentDensity(a, b), 2);
+        CheckFormula(
+            "AcResistanceFactor", [&] { return formulas::AcResistanceFactor(a, b); },
+            mirror::AcResistanceFactor(a, b), 3);
     }
     if (have(3)) {
-        CheckFormula("ConductorWeight", [&] { return formulas::ConductorWeight(a, b, c); },
-                     mirror::ConductorWeight(a, b, c), 3);
-        CheckFormula("ConductorResistance", [&] { return formulas::ConductorResistance(a, b, c); },
-                     mirror::ConductorResistance(a, b, c), 6);
-        CheckFormula("EffectivePermeability", [&] { return formulas::EffectivePermeability(a, b, c); },
-                     mirror::EffectivePermeability(a, b, c));
-        CheckFormula("GapLength", [&] { return formulas::GapLength(a, b, c); }, mirror::GapLength(a, b, c), 3);
+        CheckFormula(
+            "ConductorWeight", [&] { return formulas::ConductorWeight(a, b, c); },
+            mirror::ConductorWeight(a, b, c), 3);
+        CheckFormula(
+            "ConductorResistance", [&] { return formulas::ConductorResistance(a, b, c); },
+            mirror::ConductorResistance(a, b, c), 6);
+        CheckFormula(
+            "EffectivePermeability", [&] { return formulas::EffectivePermeability(a, b, c); },
+            mirror::EffectivePermeability(a, b, c));
+        CheckFormula(
+            "GapLength", [&] { return formulas::GapLength(a, b, c); }, mirror::GapLength(a, b, c),
+            3);
     }
     if (have(4)) {
-        CheckFormula("WireResistance", [&] { return formulas::WireResistance(a, b, c, d); },
-                     mirror::WireResistance(a, b, c, d), 6);
-        CheckFormula("WireWeight", [&] { return formulas::WireWeight(a, b, c, d); }, mirror::WireWeight(a, b, c, d), 6);
+        CheckFormula(
+            "WireResistance", [&] { return formulas::WireResistance(a, b, c, d); },
+            mirror::WireResistance(a, b, c, d), 6);
+        CheckFormula(
+            "WireWeight", [&] { return formulas::WireWeight(a, b, c, d); },
+            mirror::WireWeight(a, b, c, d), 6);
     }
     if (have(5)) {
-        CheckFormula("LeakageInductance",
-                     [&] { return FormulaResult::OfNumber(formulas::LeakageInductance(a, b, interfaceCount, c, d, e)); },
-                     mirror::LeakageInductance(a, b, interfaceCount, c, d, e));
+        CheckFormula(
+            "LeakageInductance",
+            [&] {
+                return FormulaResult::OfNumber(
+                    formulas::LeakageInductance(a, b, interfaceCount, c, d, e));
+            },
+            mirror::LeakageInductance(a, b, interfaceCount, c, d, e));
     }
 }
 

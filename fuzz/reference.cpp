@@ -19,11 +19,13 @@ std::string IntegerText(std::int64_t v)
 }
 
 // Significant digits (trailing zeros dropped) and exponent of x rounded to `significant` digits.
-void ScientificDigits(double x, int significant, bool& negative, std::string& digits, std::int64_t& exponent)
+void ScientificDigits(double x, int significant, bool& negative, std::string& digits,
+                      std::int64_t& exponent)
 {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
-                                   significant - 1).ptr;
+                                   significant - 1)
+                         .ptr;
     const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     std::size_t i = 0;
     negative = text[0] == '-';
@@ -125,10 +127,11 @@ Reading Read(std::string_view text)
     }
     const std::size_t last = all.find_last_not_of('0');
     r.digits = all.substr(first, last - first + 1);
-    r.exponent = static_cast<std::int64_t>(integerPart.size()) - 1 - static_cast<std::int64_t>(first) +
-                 explicitExponent;
-    const std::string decimal = (r.negative ? "-" : "") + r.digits + "e" +
-                                IntegerText(r.exponent - static_cast<std::int64_t>(r.digits.size() - 1));
+    r.exponent = static_cast<std::int64_t>(integerPart.size()) - 1
+                 - static_cast<std::int64_t>(first) + explicitExponent;
+    const std::string decimal =
+        (r.negative ? "-" : "") + r.digits + "e"
+        + IntegerText(r.exponent - static_cast<std::int64_t>(r.digits.size() - 1));
     double v = 0.0;
     const auto res = std::from_chars(decimal.data(), decimal.data() + decimal.size(), v);
     if (res.ec == std::errc::result_out_of_range) {
@@ -148,7 +151,8 @@ Rounded RoundToSignificant(double x, int significant)
         return r;
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
-                                   significant - 1).ptr;
+                                   significant - 1)
+                         .ptr;
     const auto res = std::from_chars(buffer, end, r.value);
     r.overflow = res.ec == std::errc::result_out_of_range;
     return r;
@@ -186,7 +190,9 @@ std::string FixedText(bool negative, std::string_view digits, std::int64_t expon
     // The digit at power of ten p.
     auto digitAt = [&](std::int64_t p) -> char {
         const std::int64_t k = exponent - p;
-        return k >= 0 && k < static_cast<std::int64_t>(digits.size()) ? digits[static_cast<std::size_t>(k)] : '0';
+        return k >= 0 && k < static_cast<std::int64_t>(digits.size())
+                   ? digits[static_cast<std::size_t>(k)]
+                   : '0';
     };
     const std::int64_t top = digits.empty() ? 0 : std::max<std::int64_t>(exponent, 0);
     std::string kept;  // powers top down to -n

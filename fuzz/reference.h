@@ -14,9 +14,9 @@ namespace reference {
 
 // What the leading number of a field text is.
 struct Reading {
-    bool overflow = false;      // beyond the range of a double, or a '&H'/'&O' beyond 32 bits
-    double value = 0.0;         // when !overflow; 0 for a text without a number
-    bool based = false;         // a '&H' / '&O' whole number
+    bool overflow = false;  // beyond the range of a double, or a '&H'/'&O' beyond 32 bits
+    double value = 0.0;     // when !overflow; 0 for a text without a number
+    bool based = false;     // a '&H' / '&O' whole number
     // Decimal form only: the number exactly as written.
     bool negative = false;
     std::string digits;         // significant digits, no leading or trailing zeros; "" for 0

@@ -13,9 +13,21 @@ double Checked(double v, const char* what)
     return v;
 }
 
-Real& Real::operator+=(Real o) { v_ = Checked(v_ + o.v_, "addition"); return *this; }
-Real& Real::operator-=(Real o) { v_ = Checked(v_ - o.v_, "subtraction"); return *this; }
-Real& Real::operator*=(Real o) { v_ = Checked(v_ * o.v_, "multiplication"); return *this; }
+Real& Real::operator+=(Real o)
+{
+    v_ = Checked(v_ + o.v_, "addition");
+    return *this;
+}
+Real& Real::operator-=(Real o)
+{
+    v_ = Checked(v_ - o.v_, "subtraction");
+    return *this;
+}
+Real& Real::operator*=(Real o)
+{
+    v_ = Checked(v_ * o.v_, "multiplication");
+    return *this;
+}
 Real& Real::operator/=(Real o)
 {
     if (o.v_ == 0.0)
@@ -53,10 +65,7 @@ Real Ln(Real x)
     return Real(std::log(x.value()));
 }
 
-Real PowerOfTen(int n)
-{
-    return Pow(Real(10.0), Real(static_cast<double>(n)));
-}
+Real PowerOfTen(int n) { return Pow(Real(10.0), Real(static_cast<double>(n))); }
 
 float ToSingle(double v)
 {

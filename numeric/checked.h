@@ -45,10 +45,10 @@ Real operator-(Real a, Real b);
 Real operator*(Real a, Real b);
 Real operator/(Real a, Real b);
 
-Real Sqrt(Real x);           // fault below 0
-Real Pow(Real x, Real y);    // x^y; fault for a fractional power of a negative number, 0^negative
-Real Ln(Real x);             // natural logarithm; fault at 0 and below
-Real PowerOfTen(int n);      // 10^n as a computed power
+Real Sqrt(Real x);         // fault below 0
+Real Pow(Real x, Real y);  // x^y; fault for a fractional power of a negative number, 0^negative
+Real Ln(Real x);           // natural logarithm; fault at 0 and below
+Real PowerOfTen(int n);    // 10^n as a computed power
 
 // Rounds a double to the nearest single; a value beyond the single range is an overflow fault.
 float ToSingle(double v);

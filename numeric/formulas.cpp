@@ -126,7 +126,8 @@ FormulaResult AcResistanceFactor(double d, double skin)
     const Real outer = Squared(dt) * 3.14 / 4.0;
     // The ring of one skin depth; the inner term squares d - 2 skin, so it never goes negative.
     const Real dd = d, s = skin;
-    const Real denominator = Real(3.14) * Squared(dd) / 4.0 - Real(3.14) * Squared(dd - Real(2.0) * s) / 4.0;
+    const Real denominator =
+        Real(3.14) * Squared(dd) / 4.0 - Real(3.14) * Squared(dd - Real(2.0) * s) / 4.0;
     return Fixed(outer / denominator, "0.000");
 }
 

@@ -15,19 +15,20 @@ namespace formulas {
 using numeric::FormulaResult;
 
 // Conductor formulas; lengths in mm, resistivity in ohm*mm2/m, density in g/cm3.
-FormulaResult WireDiameterForCurrent(float current, float density);         // "0.00"
-FormulaResult StrandCount(double wire, double strand);                       // "0"
-FormulaResult StrandDiameter(double wire, double count);                     // "0.00"
-FormulaResult WireArea(float d);                                             // "0.000"
-FormulaResult WireResistance(double d, double factor, double length, double resistivity);  // "0.000000"
-FormulaResult WireWeight(double d, double factor, double length, double density);          // "0.000000"
-FormulaResult FoilDimension(double section, double side);                    // "0.000"
-FormulaResult ConductorWeight(double density, double section, double length);        // "0.000"
-FormulaResult ConductorResistance(double resistivity, double section, double length); // "0.000000"
-FormulaResult AwgToDiameter(float gauge);                                    // e.g. "0.81mm"
-FormulaResult DiameterToAwg(float d);                                        // e.g. "20# "
-FormulaResult CurrentDensity(double current, double section);                // "0.00"
-FormulaResult AcResistanceFactor(double d, double skin);                     // "0.000"
+FormulaResult WireDiameterForCurrent(float current, float density);  // "0.00"
+FormulaResult StrandCount(double wire, double strand);               // "0"
+FormulaResult StrandDiameter(double wire, double count);             // "0.00"
+FormulaResult WireArea(float d);                                     // "0.000"
+FormulaResult WireResistance(double d, double factor, double length,
+                             double resistivity);                                      // "0.000000"
+FormulaResult WireWeight(double d, double factor, double length, double density);      // "0.000000"
+FormulaResult FoilDimension(double section, double side);                              // "0.000"
+FormulaResult ConductorWeight(double density, double section, double length);          // "0.000"
+FormulaResult ConductorResistance(double resistivity, double section, double length);  // "0.000000"
+FormulaResult AwgToDiameter(float gauge);                      // e.g. "0.81mm"
+FormulaResult DiameterToAwg(float d);                          // e.g. "20# "
+FormulaResult CurrentDensity(double current, double section);  // "0.00"
+FormulaResult AcResistanceFactor(double d, double skin);       // "0.000"
 
 // Leakage inductance of an E-core transformer in uH, rounded to 4 decimals (ties to even).
 // Lengths in cm; n is the interface count (1 ordinary, 2 sandwiched primary).

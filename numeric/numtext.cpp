@@ -18,7 +18,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // Reads a text one character at a time with the blanks left out, wherever they stand.
 class BlankFreeReader {
 public:
-    explicit BlankFreeReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+    explicit BlankFreeReader(std::string_view text)
+        : p_(text.data()), end_(text.data() + text.size())
+    {}
     // The next non-blank character, or '\0' at the end (a NUL in the text ends the number too).
     char peek()
     {
@@ -40,8 +42,8 @@ public:
         while (end_ - p >= 8) {
             std::uint64_t v;
             std::memcpy(&v, p, 8);
-            const bool allDigits = ((v & 0xF0F0F0F0F0F0F0F0u) == kZeros) &&
-                                   (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) == kZeros);
+            const bool allDigits = ((v & 0xF0F0F0F0F0F0F0F0u) == kZeros)
+                                   && (((v + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) == kZeros);
             if (!allDigits || (zerosOnly && v != kZeros))
                 break;
             n += 8;
@@ -74,10 +76,10 @@ private:
 struct DecimalNumber {
     static constexpr int kMaxDigits = 800;
     bool negative = false;
-    int count = 0;             // significant digits kept (no leading zeros)
-    bool sticky = false;       // a non-zero digit was dropped after the kept ones
-    std::int64_t exponent = 0; // power of ten of digits[0]; meaningful when count > 0
-    std::uint64_t leading = 0; // the first up to 19 kept digits as a whole number
+    int count = 0;              // significant digits kept (no leading zeros)
+    bool sticky = false;        // a non-zero digit was dropped after the kept ones
+    std::int64_t exponent = 0;  // power of ten of digits[0]; meaningful when count > 0
+    std::uint64_t leading = 0;  // the first up to 19 kept digits as a whole number
     char digits[kMaxDigits];
 };
 
@@ -95,8 +97,8 @@ void ScanDecimal(BlankFreeReader& in, DecimalNumber& num)
     }
     bool anyDigit = false;
     bool seenPoint = false;
-    std::int64_t integerDigits = 0;   // significant digits before the point
-    std::int64_t fractionZeros = 0;   // zeros after the point before the first significant digit
+    std::int64_t integerDigits = 0;  // significant digits before the point
+    std::int64_t fractionZeros = 0;  // zeros after the point before the first significant digit
     for (;; c = in.peek()) {
         if (IsDigit(c)) {
             anyDigit = true;
@@ -274,7 +276,8 @@ RoundedDigits RoundToDigits(double x, int precision)
             digitCount += IsDigit(*p) ? 1 : 0;
     }
     if (digitCount > precision)
-        res = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, precision - 1);
+        res = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
+                            precision - 1);
     ParseScientific(buffer, res.ptr, r);
     return r;
 }
@@ -357,7 +360,8 @@ std::string WriteFixed(bool negative, const char* digits, int count, std::int64_
     std::size_t start = 0;
     while (start < total - minimumDigits && buffer[start] == '0')
         ++start;
-    const bool isZero = std::all_of(buffer + start, buffer + total, [](char c) { return c == '0'; });
+    const bool isZero =
+        std::all_of(buffer + start, buffer + total, [](char c) { return c == '0'; });
     char text[sizeof buffer + 2];
     char* out = text;
     if (negative && !isZero)
@@ -412,7 +416,8 @@ std::string SingleToText(float s)
     // Rounded from the single's exact value, not from its shortest double text.
     RoundedDigits r;
     char buffer[40];
-    const auto res = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 6);
+    const auto res =
+        std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific, 6);
     ParseScientific(buffer, res.ptr, r);
     return DigitsToText(r, 7);
 }
@@ -428,10 +433,7 @@ double RoundHalfEven(double x, int decimals)
     return (Real(whole) / scale).value();
 }
 
-double Truncate(double x)
-{
-    return std::trunc(Checked(x, "truncate"));
-}
+double Truncate(double x) { return std::trunc(Checked(x, "truncate")); }
 
 FormulaResult FormulaResult::OfText(std::string text)
 {

@@ -8,12 +8,12 @@
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
@@ -118,8 +118,7 @@ class OptionAccessible : public QAccessibleWidget {
 public:
     explicit OptionAccessible(QRadioButton* option)
         : QAccessibleWidget(option, QAccessible::RadioButton)
-    {
-    }
+    {}
 
     QRadioButton* option() const { return static_cast<QRadioButton*>(widget()); }
 
@@ -162,8 +161,9 @@ public:
     }
     void doAction(const QString& action) override
     {
-        if (option()->isEnabled() && (action == QAccessibleActionInterface::toggleAction()
-                                      || action == QAccessibleActionInterface::pressAction()))
+        if (option()->isEnabled()
+            && (action == QAccessibleActionInterface::toggleAction()
+                || action == QAccessibleActionInterface::pressAction()))
             option()->click();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
@@ -248,7 +248,10 @@ public:
         *endOffset = *startOffset + static_cast<int>(field()->selectedText().size());
     }
     int selectionCount() const override { return field()->hasSelectedText() ? 1 : 0; }
-    void addSelection(int startOffset, int endOffset) override { setSelection(0, startOffset, endOffset); }
+    void addSelection(int startOffset, int endOffset) override
+    {
+        setSelection(0, startOffset, endOffset);
+    }
     void removeSelection(int selectionIndex) override
     {
         if (selectionIndex == 0)
@@ -338,8 +341,8 @@ void clickInMiddle(QWidget* control)
     QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QCoreApplication::sendEvent(control, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QCoreApplication::sendEvent(control, &release);
 }
 
@@ -358,10 +361,7 @@ public:
         s.linked = true;
         return s;
     }
-    QStringList actionNames() const override
-    {
-        return {QAccessibleActionInterface::pressAction()};
-    }
+    QStringList actionNames() const override { return {QAccessibleActionInterface::pressAction()}; }
     void doAction(const QString& action) override
     {
         if (action == QAccessibleActionInterface::pressAction())
@@ -464,8 +464,12 @@ protected:
         if (event->type() != QEvent::KeyPress || combo_->view()->isVisible())
             return false;
         switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_PageUp: case Qt::Key_PageDown:
-        case Qt::Key_Home: case Qt::Key_End:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
             break;
         default:
             return false;

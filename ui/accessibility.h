@@ -19,8 +19,8 @@ class QWidget;
 namespace ui {
 
 struct LabelFor {
-    const char* control;  // object name of the field or combo
-    const char* label;    // object name of its QLabel
+    const char* control;         // object name of the field or combo
+    const char* label;           // object name of its QLabel
     const char* unit = nullptr;  // object name of the QLabel with its unit, if one stands beside it
 };
 

@@ -53,8 +53,8 @@ QRect Field::characterRect(int offset) const
     const QFontMetrics metrics = fontMetrics();
     const QString shown = displayText();
     const int width = metrics.horizontalAdvance(shown);
-    const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment())
-                                     & Qt::AlignHorizontal_Mask;
+    const Qt::Alignment horizontal =
+        QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
     int left = r.left();
     if (horizontal & Qt::AlignRight)
         left = r.right() + 1 - width;

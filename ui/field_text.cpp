@@ -5,15 +5,9 @@
 
 namespace ui {
 
-std::string fieldText(const QLineEdit* field)
-{
-    return field->text().toStdString();
-}
+std::string fieldText(const QLineEdit* field) { return field->text().toStdString(); }
 
-double readField(const QLineEdit* field)
-{
-    return numeric::ParseNumber(fieldText(field));
-}
+double readField(const QLineEdit* field) { return numeric::ParseNumber(fieldText(field)); }
 
 void writeField(QLineEdit* field, const std::string& text)
 {

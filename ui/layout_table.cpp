@@ -20,35 +20,33 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(px(left), px(top), px(width), px(height));
 }
 
-QWidget* Layout::widget(const QString& name) const
-{
-    return widgets_.value(name, nullptr);
-}
+QWidget* Layout::widget(const QString& name) const { return widgets_.value(name, nullptr); }
 
 QString groupName(const char* name, int index)
 {
     return QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(index);
 }
 
-QColor bgrColor(unsigned bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
+QColor bgrColor(unsigned bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 static QWidget* makeWidget(const Row& row, QWidget* parent)
 {
     const QString text = QString::fromUtf8(row.text);
     switch (row.kind) {
-    case Kind::Frame: return new QGroupBox(text, parent);
+    case Kind::Frame:
+        return new QGroupBox(text, parent);
     case Kind::Field: {
         auto* f = new Field(parent);
         f->setText(text);
         f->setCursorPosition(0);
         return f;
     }
-    case Kind::Label: return new QLabel(text, parent);
-    case Kind::Option: return new QRadioButton(text, parent);
-    case Kind::Button: return new QPushButton(text, parent);
+    case Kind::Label:
+        return new QLabel(text, parent);
+    case Kind::Option:
+        return new QRadioButton(text, parent);
+    case Kind::Button:
+        return new QPushButton(text, parent);
     case Kind::Combo: {
         auto* c = new QComboBox(parent);
         c->setEditable(true);
@@ -70,11 +68,16 @@ static QWidget* makeWidget(const Row& row, QWidget* parent)
         line->setFrameShadow(QFrame::Plain);
         return line;
     }
-    case Kind::Ellipse: return new Shape(Shape::Form::Ellipse, parent);
-    case Kind::Circle: return new Shape(Shape::Form::Circle, parent);
-    case Kind::Rect: return new Shape(Shape::Form::Rect, parent);
-    case Kind::RoundRect: return new Shape(Shape::Form::RoundRect, parent);
-    case Kind::Panel: return new QWidget(parent);
+    case Kind::Ellipse:
+        return new Shape(Shape::Form::Ellipse, parent);
+    case Kind::Circle:
+        return new Shape(Shape::Form::Circle, parent);
+    case Kind::Rect:
+        return new Shape(Shape::Form::Rect, parent);
+    case Kind::RoundRect:
+        return new Shape(Shape::Form::RoundRect, parent);
+    case Kind::Panel:
+        return new QWidget(parent);
     }
     return nullptr;
 }

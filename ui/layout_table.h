@@ -31,14 +31,14 @@ enum class Kind {
     Circle,
     Rect,
     RoundRect,
-    Panel,    // the window's web panel: a plain QWidget holding its place until web::fillPanelRow
-              // puts the panel there
+    Panel,  // the window's web panel: a plain QWidget holding its place until web::fillPanelRow
+            // puts the panel there
 };
 
 struct Row {
-    const char* name;    // object name, e.g. "Text1(17)"; group members carry their index
+    const char* name;  // object name, e.g. "Text1(17)"; group members carry their index
     Kind kind;
-    const char* parent;  // object name of the container; "" for the window itself
+    const char* parent;            // object name of the container; "" for the window itself
     int left, top, width, height;  // twips
     const char* text = "";         // caption or default text
 };
@@ -46,10 +46,7 @@ struct Row {
 class Layout {
 public:
     QWidget* widget(const QString& name) const;
-    template <class T> T* get(const QString& name) const
-    {
-        return qobject_cast<T*>(widget(name));
-    }
+    template <class T> T* get(const QString& name) const { return qobject_cast<T*>(widget(name)); }
     void add(const QString& name, QWidget* w) { widgets_.insert(name, w); }
 
 private:

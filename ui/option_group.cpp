@@ -18,8 +18,8 @@ void moveTabStop(const QList<QRadioButton*>& group)
     for (QRadioButton* option : group) {
         const Qt::FocusPolicy policy = option->focusPolicy();
         const bool stop = !chosen || option->isChecked();
-        option->setFocusPolicy(Qt::FocusPolicy(stop ? policy | Qt::TabFocus
-                                                    : policy & ~Qt::TabFocus));
+        option->setFocusPolicy(
+            Qt::FocusPolicy(stop ? policy | Qt::TabFocus : policy & ~Qt::TabFocus));
     }
 }
 

@@ -3,9 +3,9 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QIcon>
-#include <QFont>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMouseEvent>
@@ -24,8 +24,8 @@
 #endif
 
 #include "ui/accessibility.h"
-#include "ui/ui_log.h"
 #include "ui/layout_table.h"
+#include "ui/ui_log.h"
 #include "ui/value_table.h"
 
 namespace ui {
@@ -66,14 +66,20 @@ struct CompositorOffers {
 namespace protocol {
 extern const wl_interface xdgSurface, xdgToplevel, toplevelDecoration;
 static const wl_interface* types[] = {
-    nullptr,             nullptr,   nullptr, nullptr,
-    &xdgSurface,         &wl_surface_interface,                // get_xdg_surface
-    &xdgToplevel,                                              // get_toplevel
-    &toplevelDecoration, &xdgToplevel,                         // get_toplevel_decoration
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    &xdgSurface,
+    &wl_surface_interface,  // get_xdg_surface
+    &xdgToplevel,           // get_toplevel
+    &toplevelDecoration,
+    &xdgToplevel,  // get_toplevel_decoration
 };
-static const wl_message wmBaseRequests[] = {
-    {"destroy", "", types}, {"create_positioner", "n", types},
-    {"get_xdg_surface", "no", types + 4}, {"pong", "u", types}};
+static const wl_message wmBaseRequests[] = {{"destroy", "", types},
+                                            {"create_positioner", "n", types},
+                                            {"get_xdg_surface", "no", types + 4},
+                                            {"pong", "u", types}};
 static const wl_message wmBaseEvents[] = {{"ping", "u", types}};
 static const wl_interface xdgWmBase = {"xdg_wm_base", 1, 4, wmBaseRequests, 1, wmBaseEvents};
 static const wl_message surfaceRequests[] = {{"destroy", "", types},
@@ -85,13 +91,13 @@ static const wl_message toplevelEvents[] = {{"configure", "iia", types}, {"close
 const wl_interface xdgToplevel = {"xdg_toplevel", 1, 1, toplevelRequests, 2, toplevelEvents};
 static const wl_message managerRequests[] = {{"destroy", "", types},
                                              {"get_toplevel_decoration", "no", types + 7}};
-static const wl_interface decorationManager = {"zxdg_decoration_manager_v1", 1, 2,
-                                               managerRequests, 0, nullptr};
+static const wl_interface decorationManager = {
+    "zxdg_decoration_manager_v1", 1, 2, managerRequests, 0, nullptr};
 static const wl_message decorationRequests[] = {
     {"destroy", "", types}, {"set_mode", "u", types}, {"unset_mode", "", types}};
 static const wl_message decorationEvents[] = {{"configure", "u", types}};
-const wl_interface toplevelDecoration = {"zxdg_toplevel_decoration_v1", 1, 3,
-                                         decorationRequests, 1, decorationEvents};
+const wl_interface toplevelDecoration = {
+    "zxdg_toplevel_decoration_v1", 1, 3, decorationRequests, 1, decorationEvents};
 constexpr uint32_t kServerSide = 2;
 }  // namespace protocol
 
@@ -143,12 +149,14 @@ static CompositorOffers askCompositor()
         auto listen = [](wl_proxy* proxy, const Event* events, void* data) {
             wl_proxy_add_listener(proxy, const_cast<Event*>(events), data);
         };
-        static const Event pingEvents[] = {reinterpret_cast<Event>(
-            +[](void*, wl_proxy* wmBase, uint32_t serial) {
+        static const Event pingEvents[] = {
+            reinterpret_cast<Event>(+[](void*, wl_proxy* wmBase, uint32_t serial) {
                 wl_proxy_marshal_flags(wmBase, 3, nullptr, 1, 0, serial);  // pong
             })};
-        static const Event surfaceEvents[] = {reinterpret_cast<Event>(
-            +[](void* data, wl_proxy*, uint32_t) { static_cast<Probe*>(data)->configured = true; })};
+        static const Event surfaceEvents[] = {
+            reinterpret_cast<Event>(+[](void* data, wl_proxy*, uint32_t) {
+                static_cast<Probe*>(data)->configured = true;
+            })};
         static const Event toplevelEvents[] = {
             reinterpret_cast<Event>(+[](void*, wl_proxy*, int32_t, int32_t, wl_array*) {}),
             reinterpret_cast<Event>(+[](void*, wl_proxy*) {})};
@@ -178,8 +186,9 @@ static CompositorOffers askCompositor()
         if (probe.mode != 0)
             probe.offers.decorations = probe.mode == protocol::kServerSide;
         qCDebug(uiLog) << "the compositor's answer to server-side decorations:"
-                       << (probe.mode == 0 ? "none" : probe.mode == protocol::kServerSide
-                                                          ? "server side" : "client side");
+                       << (probe.mode == 0                       ? "none"
+                           : probe.mode == protocol::kServerSide ? "server side"
+                                                                 : "client side");
         // Taken down in the order the protocol asks: the role objects before their surface.
         for (wl_proxy* proxy : {decoration, toplevel, xdgSurface})
             wl_proxy_marshal_flags(proxy, 0, nullptr, 1, WL_MARSHAL_FLAG_DESTROY);
@@ -283,8 +292,7 @@ class TitleBarKeeper : public QObject {
 public:
     TitleBarKeeper(QWidget* window, TitleBar* bar, bool shiftControls)
         : QObject(window), bar_(bar), shift_(shiftControls)
-    {
-    }
+    {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -326,8 +334,7 @@ private:
 
 void giveOwnTitleBar(QWidget* window, bool shiftControls)
 {
-    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask)
-                           | Qt::FramelessWindowHint);
+    window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::FramelessWindowHint);
     if (shiftControls) {
         const QSize client = window->minimumSize();
         if (client == window->maximumSize())
@@ -420,8 +427,8 @@ void setupApplication(QApplication& app)
     // English ones. Qt on Windows has no translations folder; the program carries the file
     // in its resources there.
     auto* translator = new QTranslator(&app);
-    for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-                                  QStringLiteral(":/translations")}) {
+    for (const QString& folder :
+         {QLibraryInfo::path(QLibraryInfo::TranslationsPath), QStringLiteral(":/translations")}) {
         if (translator->load(QStringLiteral("qtbase_zh_CN"), folder)
             && QCoreApplication::installTranslator(translator)) {
             chineseQtTexts = true;

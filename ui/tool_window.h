@@ -67,16 +67,14 @@ bool activateFromCurrentInput(QWidget* window);
 // (and again after it was closed, which destroys it), shows it modeless without an owner,
 // and brings it to the front, un-minimised. What show() is given goes to the window's
 // constructor when it makes one: state of the program that outlives the window.
-template <class W>
-class SingleWindow {
+template <class W> class SingleWindow {
 public:
     SingleWindow() = default;
     SingleWindow(const SingleWindow&) = delete;
     SingleWindow& operator=(const SingleWindow&) = delete;
     ~SingleWindow() { delete window_.data(); }
 
-    template <class... Args>
-    W* show(Args&... args)
+    template <class... Args> W* show(Args&... args)
     {
         // A window closed a moment ago, its deletion still queued, is not shown again: it is
         // destroyed first and made afresh with its defaults.

@@ -5,4 +5,4 @@ namespace ui {
 // Debug and info off by default; warnings stay on as for every category (the program writes
 // none).
 Q_LOGGING_CATEGORY(uiLog, "magcalc.ui", QtWarningMsg)
-}
+}  // namespace ui

@@ -125,8 +125,8 @@ QString valueTableHtml(const QString& caption, const QList<ValueRow>& rows)
 {
     // A whole document with its encoding, so that a word processor reads the Chinese texts
     // right; border="1" gives the pasted table its grid.
-    QString html = QStringLiteral(
-        "<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n");
+    QString html =
+        QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n");
     html += htmlCell("caption", caption) + QLatin1Char('\n');
     html += QStringLiteral("<tr>") + htmlCell("th", headerGroup()) + htmlCell("th", headerName())
             + htmlCell("th", headerValue()) + QStringLiteral("</tr>\n");
@@ -158,8 +158,8 @@ QKeySequence copyAllValuesShortcut() { return QKeySequence(Qt::CTRL | Qt::SHIFT 
 QAction* copyAllValuesAction(QWidget* window)
 {
     window = window->window();
-    if (auto* action = window->findChild<QAction*>(QLatin1String(kActionName),
-                                                   Qt::FindDirectChildrenOnly))
+    if (auto* action =
+            window->findChild<QAction*>(QLatin1String(kActionName), Qt::FindDirectChildrenOnly))
         return action;
     auto* action = new QAction(copyAllValuesText(), window);
     action->setObjectName(QLatin1String(kActionName));

@@ -21,7 +21,7 @@ bool accessibilityBusRegistered()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     const bool runs = bus.isConnected() && bus.interface()
-        && bus.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus"));
+                      && bus.interface()->isServiceRegistered(QStringLiteral("org.a11y.Bus"));
     qCDebug(webLog) << (runs ? "accessibility bus: runs" : "accessibility bus: not running");
     return runs;
 }

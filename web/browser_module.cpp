@@ -48,7 +48,7 @@ bool navigable(const QUrl& url, bool isMainFrame)
     if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
         return true;
     return !isMainFrame && scheme == QLatin1String("about")
-        && (url.path() == QLatin1String("blank") || url.path() == QLatin1String("srcdoc"));
+           && (url.path() == QLatin1String("blank") || url.path() == QLatin1String("srcdoc"));
 }
 
 // What a failed load means for the panel: the site out of reach (worth trying again later), or
@@ -112,17 +112,24 @@ protected:
     {
         // The engine asks whether to leave a page that would keep the user (beforeunload) in
         // these very words, and leaves on yes. (A page asking them itself is told yes too.)
-        return question == QCoreApplication::translate("QWebEnginePage",
-            "Are you sure you want to leave this page? Changes that you made may not be saved.");
+        return question
+               == QCoreApplication::translate("QWebEnginePage",
+                                              "Are you sure you want to leave this page? Changes "
+                                              "that you made may not be saved.");
     }
-    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
-    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override
+    {
+        return false;
+    }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override
+    {
+        return {};
+    }
 
     // The site's scripts may write to their console; the program logs nothing.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
                                   const QString&) override
-    {
-    }
+    {}
 };
 
 // A view that opens a link meant for a new window in the same panel: the panel follows every
@@ -175,56 +182,61 @@ private:
         // The page of a link meant for a new window takes the panel's place; a new window for
         // an address the panel does not show is not made at all (it would leave the panel
         // empty).
-        connect(page(), &QWebEnginePage::newWindowRequested, this, [this](QWebEngineNewWindowRequest& request) {
-            if (navigable(request.requestedUrl(), true))
-                request.openIn(page());
-        });
+        connect(page(), &QWebEnginePage::newWindowRequested, this,
+                [this](QWebEngineNewWindowRequest& request) {
+                    if (navigable(request.requestedUrl(), true))
+                        request.openIn(page());
+                });
         connect(page(), &QWebEnginePage::renderProcessTerminated, this,
                 [this](QWebEnginePage::RenderProcessTerminationStatus status, int) {
-                    if (status != QWebEnginePage::NormalTerminationStatus && handlers_.pageProcessDied)
+                    if (status != QWebEnginePage::NormalTerminationStatus
+                        && handlers_.pageProcessDied)
                         handlers_.pageProcessDied();
                 });
-        connect(page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-            switch (info.status()) {
-            case QWebEngineLoadingInfo::LoadStartedStatus:
-                if (handlers_.loadStarted)
-                    handlers_.loadStarted();
-                break;
-            case QWebEngineLoadingInfo::LoadSucceededStatus:
-                if (handlers_.loadFinished)
-                    handlers_.loadFinished(web::PageLoad::Shown);
-                break;
-            case QWebEngineLoadingInfo::LoadFailedStatus: {
-                const web::PageLoad result = failedLoad(info);
-                // Asking the system (a plugin, a bus) takes tens of milliseconds: not while the
-                // window is coming up and the user starts typing.
-                if (result == web::PageLoad::Unreachable && !watchingNetwork_) {
-                    watchingNetwork_ = true;
-                    QTimer::singleShot(kNetworkWatchDelayMs, this, &PanelView::watchNetwork);
-                }
-                if (handlers_.loadFinished)
-                    handlers_.loadFinished(result);
-                break;
-            }
-            case QWebEngineLoadingInfo::LoadStoppedStatus:
-                if (handlers_.loadFinished)
-                    handlers_.loadFinished(web::PageLoad::Other);
-                break;
-            }
-        });
+        connect(page(), &QWebEnginePage::loadingChanged, this,
+                [this](const QWebEngineLoadingInfo& info) {
+                    switch (info.status()) {
+                    case QWebEngineLoadingInfo::LoadStartedStatus:
+                        if (handlers_.loadStarted)
+                            handlers_.loadStarted();
+                        break;
+                    case QWebEngineLoadingInfo::LoadSucceededStatus:
+                        if (handlers_.loadFinished)
+                            handlers_.loadFinished(web::PageLoad::Shown);
+                        break;
+                    case QWebEngineLoadingInfo::LoadFailedStatus: {
+                        const web::PageLoad result = failedLoad(info);
+                        // Asking the system (a plugin, a bus) takes tens of milliseconds: not while the
+                        // window is coming up and the user starts typing.
+                        if (result == web::PageLoad::Unreachable && !watchingNetwork_) {
+                            watchingNetwork_ = true;
+                            QTimer::singleShot(kNetworkWatchDelayMs, this,
+                                               &PanelView::watchNetwork);
+                        }
+                        if (handlers_.loadFinished)
+                            handlers_.loadFinished(result);
+                        break;
+                    }
+                    case QWebEngineLoadingInfo::LoadStoppedStatus:
+                        if (handlers_.loadFinished)
+                            handlers_.loadFinished(web::PageLoad::Other);
+                        break;
+                    }
+                });
     }
-
 
     // The system's word that the network is back, where it gives one (NetworkManager's
     // backend on Linux): asked for only once a page could not be reached.
     void watchNetwork()
     {
         if (!QNetworkInformation::instance()
-            && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+            && !QNetworkInformation::loadBackendByFeatures(
+                QNetworkInformation::Feature::Reachability))
             return;
         connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
                 [this](QNetworkInformation::Reachability reachability) {
-                    if (reachability == QNetworkInformation::Reachability::Online && handlers_.networkReachable)
+                    if (reachability == QNetworkInformation::Reachability::Online
+                        && handlers_.networkReachable)
                         handlers_.networkReachable();
                 });
     }

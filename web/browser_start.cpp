@@ -80,9 +80,9 @@ SandboxRule sandboxRule = SandboxRule::RefusedToRoot;
 
 void decideSandbox()
 {
-    sandboxRule = browserSandboxRule(static_cast<unsigned>(geteuid()),
-        qgetenv(kDisableSandboxVariable), qEnvironmentVariableIsSet(kDisableSandboxVariable),
-        qgetenv(kSwitchesVariable));
+    sandboxRule = browserSandboxRule(
+        static_cast<unsigned>(geteuid()), qgetenv(kDisableSandboxVariable),
+        qEnvironmentVariableIsSet(kDisableSandboxVariable), qgetenv(kSwitchesVariable));
     if (sandboxRule == SandboxRule::On)
         qunsetenv(kDisableSandboxVariable);
 }
@@ -98,8 +98,9 @@ bool logSandboxRule()
         qCDebug(webLog) << "engine: running as root, sandbox turned off by the user";
         return true;
     case SandboxRule::RefusedToRoot:
-        qCDebug(webLog) << "engine: not started: running as root, and the sandbox cannot start"
-                           " for root (QTWEBENGINE_DISABLE_SANDBOX=1 would run the pages without it)";
+        qCDebug(webLog)
+            << "engine: not started: running as root, and the sandbox cannot start"
+               " for root (QTWEBENGINE_DISABLE_SANDBOX=1 would run the pages without it)";
         return false;
     }
     return false;
@@ -192,11 +193,13 @@ EngineState setUpProcessForEngine()
     if (lateSharedContextHere()) {
         qCDebug(webLog) << "engine: shared OpenGL context made late, Qt" << QLibraryInfo::version();
     } else if (QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts)) {
-        qCDebug(webLog) << "engine: shared OpenGL context by the attribute set before the application, Qt"
-                        << QLibraryInfo::version();
+        qCDebug(webLog)
+            << "engine: shared OpenGL context by the attribute set before the application, Qt"
+            << QLibraryInfo::version();
     } else {
-        qCDebug(webLog) << "engine: not started: Qt" << QLibraryInfo::version()
-                        << "needs Qt::AA_ShareOpenGLContexts before the application (web::beforeApplication())";
+        qCDebug(webLog)
+            << "engine: not started: Qt" << QLibraryInfo::version()
+            << "needs Qt::AA_ShareOpenGLContexts before the application (web::beforeApplication())";
         return giveUp(EngineUnavailable::NoSharedContext);  // the engine would crash
     }
     if (!logSandboxRule())
@@ -218,7 +221,8 @@ EngineState loadBrowserModule()
     }
     create = reinterpret_cast<CreateBrowserFunction>(module.resolve(kCreateBrowserSymbol));
     if (!create) {
-        qCDebug(webLog) << "engine: browser module without its entry point:" << module.errorString();
+        qCDebug(webLog) << "engine: browser module without its entry point:"
+                        << module.errorString();
         return giveUp(EngineUnavailable::ModuleNotLoaded);
     }
     qCDebug(webLog) << "engine: browser module loaded from" << module.fileName();
@@ -258,7 +262,8 @@ ProgramBrowser* createBrowser(QWidget* parent)
     QWidget* view = create(parent);
     auto* browser = qobject_cast<ProgramBrowser*>(view);
     if (!browser) {
-        qCDebug(webLog) << "engine: the browser module's view is not a" << MAGCALC_PROGRAM_BROWSER_IID;
+        qCDebug(webLog) << "engine: the browser module's view is not a"
+                        << MAGCALC_PROGRAM_BROWSER_IID;
         delete view;
     }
     return browser;

@@ -53,7 +53,8 @@ SandboxRule browserSandboxRule(unsigned effectiveUid, const QByteArray& disableS
     if (effectiveUid != 0)
         return SandboxRule::On;
     bool ok = false;
-    const bool variable = disableSandboxSet && disableSandboxVariable.trimmed().toInt(&ok) != 0 && ok;
+    const bool variable =
+        disableSandboxSet && disableSandboxVariable.trimmed().toInt(&ok) != 0 && ok;
     if (variable || words(inheritedSwitches).contains("--no-sandbox"))
         return SandboxRule::OffAsAsked;
     return SandboxRule::RefusedToRoot;

@@ -5,8 +5,8 @@
 // it and declares it (Q_INTERFACES); the program reaches it with qobject_cast. Header only: the
 // module and the program both compile it, neither exports anything of it.
 
-#include <QtPlugin>
 #include <QUrl>
+#include <QtPlugin>
 
 #include <functional>
 

@@ -12,7 +12,8 @@ QString SiteHost();
 QString SiteDisplayAddress();
 QString ProductFinderAddress();  // SiteHost + "/html/findtransformer.asp?type=show1", no scheme
 QString HomePageAddress();       // SiteHost alone
-QString UsageStatsAddress();     // "http://" + SiteHost + "/html/softusertongji.asp?type=dr&userid=工字电感"
+QString
+UsageStatsAddress();  // "http://" + SiteHost + "/html/softusertongji.asp?type=dr&userid=工字电感"
 
 // Opens an address with the desktop's default handler; a scheme-less address opens as http.
 // The result is not examined.

@@ -27,7 +27,7 @@ protected:
         } else if (event->type() == QEvent::MouseButtonRelease) {
             auto* e = static_cast<QMouseEvent*>(event);
             const bool click = pressed_ && e->button() == Qt::LeftButton
-                && w->rect().contains(e->position().toPoint());
+                               && w->rect().contains(e->position().toPoint());
             pressed_ = false;
             if (click)
                 openAddress(HomePageAddress());

@@ -164,7 +164,8 @@ void WebPanel::showEvent(QShowEvent* event)
     if (!browser())
         return;
     if (gaveUpOnDeaths_) {
-        qCDebug(webLog) << "panel" << window()->objectName() << ": window shown again, the page is loaded again";
+        qCDebug(webLog) << "panel" << window()->objectName()
+                        << ": window shown again, the page is loaded again";
         gaveUpOnDeaths_ = false;
         deathsMs_.clear();
         lastReload_.invalidate();
@@ -194,8 +195,9 @@ void WebPanel::start()
         return;
     switch (advanceBrowserEngine()) {
     case EngineState::Unavailable:
-        showLink(whyEngineUnavailable() == EngineUnavailable::RefusedToRoot ? LinkReason::RefusedToRoot
-                                                                              : LinkReason::NoEngine);
+        showLink(whyEngineUnavailable() == EngineUnavailable::RefusedToRoot
+                     ? LinkReason::RefusedToRoot
+                     : LinkReason::NoEngine);
         return;
     case EngineState::Ready:
         break;
@@ -222,19 +224,23 @@ void WebPanel::start()
     handlers.pageProcessDied = [this] { onPageProcessDied(); };
     handlers.networkReachable = [this] {
         if (retryTimer_->isActive()) {
-            qCDebug(webLog) << "panel" << window()->objectName() << ": the network is back, the site is tried again";
+            qCDebug(webLog) << "panel" << window()->objectName()
+                            << ": the network is back, the site is tried again";
             retry();
         }
     };
     browser_->setHandlers(std::move(handlers));
     layout()->addWidget(view);
     emit started();
-    QMetaObject::invokeMethod(this, [this] {
-        if (!browser())
-            return;
-        browser_->load(url_);
-        browserWidget_->show();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!browser())
+                return;
+            browser_->load(url_);
+            browserWidget_->show();
+        },
+        Qt::QueuedConnection);
 }
 
 void WebPanel::onLoadFinished(PageLoad result)
@@ -257,10 +263,13 @@ void WebPanel::onLoadFinished(PageLoad result)
             // page costs the engine a process start while the next window may be loading, so
             // not without assistive technology.)
             if (QAccessible::isActive())
-                QMetaObject::invokeMethod(this, [this] {
-                    if (browser() && showsLink() && !loading_)
-                        browser_->clear();
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (browser() && showsLink() && !loading_)
+                            browser_->clear();
+                    },
+                    Qt::QueuedConnection);
         }
         break;
     case PageLoad::Other:
@@ -391,7 +400,8 @@ void WebPanel::showLink(LinkReason why)
     link_->setToolTip(reason);
     link_->setAccessibleDescription(reason);
     QWidget* focused = QApplication::focusWidget();
-    const bool focusInBrowser = browser() && focused
+    const bool focusInBrowser =
+        browser() && focused
         && (focused == browserWidget_ || browserWidget_->isAncestorOf(focused));
     if (browser())
         browserWidget_->hide();

@@ -9,9 +9,9 @@
 
 namespace {
 
-const char* const kAllFields[] = {"N1",    "Lm",    "Text1", "Text2",    "TTH",   "WTH",
-                                  "windW", "LS",    "Text3", "txtAE",    "txtLe", "txtL",
-                                  "txtTurns", "txtUe", "txtGap"};
+const char* const kAllFields[] = {"N1",    "Lm",    "Text1",    "Text2", "TTH",
+                                  "WTH",   "windW", "LS",       "Text3", "txtAE",
+                                  "txtLe", "txtL",  "txtTurns", "txtUe", "txtGap"};
 
 }  // namespace
 
@@ -52,8 +52,7 @@ TEST_P(LeakageEstimateTest, ClickOnAWindingOptionWritesLSAndTheBanner)
 INSTANTIATE_TEST_SUITE_P(
     Leakage, LeakageEstimateTest,
     ::testing::Values(
-        Estimate{"Ordinary", {}, 0, "35.3736"},
-        Estimate{"Sandwich", {}, 1, "9.1337"},
+        Estimate{"Ordinary", {}, 0, "35.3736"}, Estimate{"Sandwich", {}, 1, "9.1337"},
         Estimate{"NoWindingBuildOrdinary", {{"WTH", "0"}}, 0, "1.0987"},
         Estimate{"NoWindingBuildSandwich", {{"WTH", "0"}}, 1, "0.2747"},
         // Text1 8 x Text2 0.005 gives TTH 0.04.
@@ -64,13 +63,21 @@ INSTANTIATE_TEST_SUITE_P(
         // The click takes TTH as it stands, typed or derived.
         Estimate{"TypedInsulation", {{"TTH", "0.021"}}, 0, "42.9978"},
         Estimate{"OtherCoreOrdinary",
-                 {{"N1", "37"}, {"windW", "0.8"}, {"TTH", "0.01"}, {"WTH", "0.3"}}, 0, "9.1576"},
+                 {{"N1", "37"}, {"windW", "0.8"}, {"TTH", "0.01"}, {"WTH", "0.3"}},
+                 0,
+                 "9.1576"},
         Estimate{"OtherCoreSandwich",
-                 {{"N1", "37"}, {"windW", "0.8"}, {"TTH", "0.01"}, {"WTH", "0.3"}}, 1, "2.4341"},
+                 {{"N1", "37"}, {"windW", "0.8"}, {"TTH", "0.01"}, {"WTH", "0.3"}},
+                 1,
+                 "2.4341"},
         Estimate{"PastedTurnLength",
-                 {{"N1", "250"}, {"Lm", "7.2", true}, {"windW", "2.1"}, {"TTH", "0.015"},
+                 {{"N1", "250"},
+                  {"Lm", "7.2", true},
+                  {"windW", "2.1"},
+                  {"TTH", "0.015"},
                   {"WTH", "0.6"}},
-                 1, "138.6275"},
+                 1,
+                 "138.6275"},
         // Key by key the point vanishes from Lm: "4.36" becomes 436.
         Estimate{"TurnLengthTypedWithAPoint", {{"Lm", "4.36"}}, 0, "3537.3563"},
         Estimate{"TurnLengthNotANumber", {{"Lm", "abc"}}, 0, "0"},
@@ -148,20 +155,19 @@ TEST_P(TurnLengthTest, EveryChangeOfLmRewritesItAsItsNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Leakage, TurnLengthTest,
-    ::testing::Values(Normalised{"PointTypedLastVanishes", {"Lm", "4."}, "4"},
-                      Normalised{"KeysWithAPoint", {"Lm", "4.36"}, "436"},
-                      Normalised{"ExponentLetterVanishes", {"Lm", "1e5"}, "15"},
-                      Normalised{"Letters", {"Lm", "abc"}, "0"},
-                      Normalised{"Chinese", {"Lm", "四"}, "0"},
-                      Normalised{"PastedWithZeros", {"Lm", "04.50", true}, "4.5"},
-                      Normalised{"PastedPointLast", {"Lm", "4.", true}, "4"},
-                      Normalised{"PastedWithBlanksAndUnit", {"Lm", " 4.36 cm", true}, "4.36"},
-                      Normalised{"PastedComma", {"Lm", "1,5", true}, "1"},
-                      Normalised{"PastedSmall", {"Lm", "0.000012", true}, "1.2E-05"},
-                      Normalised{"PastedSixteenDigits", {"Lm", "1234567890123456", true},
-                                 "1.23456789012346E+15"},
-                      // Beyond a double: the rewrite faults and the pasted text stays.
-                      Normalised{"PastedOverflow", {"Lm", "1E+400", true}, "1E+400"}),
+    ::testing::Values(
+        Normalised{"PointTypedLastVanishes", {"Lm", "4."}, "4"},
+        Normalised{"KeysWithAPoint", {"Lm", "4.36"}, "436"},
+        Normalised{"ExponentLetterVanishes", {"Lm", "1e5"}, "15"},
+        Normalised{"Letters", {"Lm", "abc"}, "0"}, Normalised{"Chinese", {"Lm", "四"}, "0"},
+        Normalised{"PastedWithZeros", {"Lm", "04.50", true}, "4.5"},
+        Normalised{"PastedPointLast", {"Lm", "4.", true}, "4"},
+        Normalised{"PastedWithBlanksAndUnit", {"Lm", " 4.36 cm", true}, "4.36"},
+        Normalised{"PastedComma", {"Lm", "1,5", true}, "1"},
+        Normalised{"PastedSmall", {"Lm", "0.000012", true}, "1.2E-05"},
+        Normalised{"PastedSixteenDigits", {"Lm", "1234567890123456", true}, "1.23456789012346E+15"},
+        // Beyond a double: the rewrite faults and the pasted text stays.
+        Normalised{"PastedOverflow", {"Lm", "1E+400", true}, "1E+400"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LeakageTest, APointTypedBetweenDigitsStays)

@@ -3,10 +3,10 @@
 // A freshly created, loaded and shown main window, and the ways a user works it.
 
 #include <QApplication>
-#include <QUrl>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QString>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 

@@ -77,8 +77,8 @@ TEST_F(MainWindowTest, StartsAsAFixedToolWindowWithTheLeakageFrameAndNoChoice)
     EXPECT_EQ(text("Text3"), "TEX");
     EXPECT_TRUE(widget("Frame1")->isVisible());
     EXPECT_FALSE(widget("Frame3")->isVisible());
-    for (const char* name : {"Option1(0)", "Option1(1)", "Option2(0)", "Option2(1)", "Option2(2)",
-                             "Option2(3)"})
+    for (const char* name :
+         {"Option1(0)", "Option1(1)", "Option2(0)", "Option2(1)", "Option2(2)", "Option2(3)"})
         EXPECT_FALSE(option(name)->isChecked()) << name;
     EXPECT_EQ(w->focusWidget(), widget("N1"));
     w->activateWindow();
@@ -92,10 +92,10 @@ TEST_F(MainWindowTest, StartsAsAFixedToolWindowWithTheLeakageFrameAndNoChoice)
 TEST_F(MainWindowTest, FieldsShowTheirDefaults)
 {
     const std::pair<const char*, const char*> defaults[] = {
-        {"N1", "100"},     {"Lm", "4.36"},     {"Text1", "6"},   {"Text2", "0.005"},
-        {"TTH", "0.0025"}, {"WTH", "0.25"},    {"windW", "1.25"}, {"LS", ""},
-        {"txtAE", "33.5"}, {"txtLe", "44.9"},  {"txtL", "1100"}, {"txtTurns", "100"},
-        {"txtUe", ""},     {"txtGap", ""},     {"Text3", "TEX"},
+        {"N1", "100"},     {"Lm", "4.36"},    {"Text1", "6"},    {"Text2", "0.005"},
+        {"TTH", "0.0025"}, {"WTH", "0.25"},   {"windW", "1.25"}, {"LS", ""},
+        {"txtAE", "33.5"}, {"txtLe", "44.9"}, {"txtL", "1100"},  {"txtTurns", "100"},
+        {"txtUe", ""},     {"txtGap", ""},    {"Text3", "TEX"},
     };
     for (const auto& [name, value] : defaults)
         EXPECT_EQ(text(name), value) << name;
@@ -172,10 +172,12 @@ TEST_F(MainWindowTest, ControlsOfEachKindCarryTheirCaptions)
     EXPECT_EQ(find<QPushButton>(window_.get(), "Command1")->text(), QString::fromUtf8("计算"));
 
     const std::pair<const char*, const char*> gapLabels[] = {
-        {"Label17(0)", "磁心截面积Ae"}, {"Label17(1)", "磁心磁路长度Le"}, {"Label17(2)", "电感量L"},
-        {"Label17(3)", "有效导磁率Ue"}, {"Label17(4)", "匝数"},           {"Label17(5)", "mm2"},
-        {"Label17(6)", "mm"},           {"Label17(7)", "uH"},             {"Label17(8)", "气隙长度gap"},
-        {"Label17(9)", "Ts"},           {"Label17(10)", "mm"}};
+        {"Label17(0)", "磁心截面积Ae"}, {"Label17(1)", "磁心磁路长度Le"},
+        {"Label17(2)", "电感量L"},      {"Label17(3)", "有效导磁率Ue"},
+        {"Label17(4)", "匝数"},         {"Label17(5)", "mm2"},
+        {"Label17(6)", "mm"},           {"Label17(7)", "uH"},
+        {"Label17(8)", "气隙长度gap"},  {"Label17(9)", "Ts"},
+        {"Label17(10)", "mm"}};
     for (const auto& [name, caption] : gapLabels)
         EXPECT_EQ(find<QLabel>(window_.get(), name)->text(), QString::fromUtf8(caption)) << name;
     // Each gap label on its field's row: captions at 120 twips, units at 2880.
@@ -252,11 +254,10 @@ TEST_F(MainWindowTest, BannerAndNoteHaveTheirLooks)
 
 TEST_F(MainWindowTest, KeyboardOrderRunsLeakageFrameBannerSelectorGapFrame)
 {
-    const char* order[] = {"N1",    "Lm",         "TTH",        "WTH",        "LS",
-                           "windW", "Option1(0)", "Option1(1)", "Text1",      "Text2",
-                           "Text3", "Option2(0)", "Option2(1)", "Option2(2)", "Option2(3)",
-                           "txtAE", "txtLe",      "txtL",       "txtTurns",   "txtUe",
-                           "Command1", "txtGap"};
+    const char* order[] = {"N1",         "Lm",         "TTH",        "WTH",   "LS",    "windW",
+                           "Option1(0)", "Option1(1)", "Text1",      "Text2", "Text3", "Option2(0)",
+                           "Option2(1)", "Option2(2)", "Option2(3)", "txtAE", "txtLe", "txtL",
+                           "txtTurns",   "txtUe",      "Command1",   "txtGap"};
     // The chain itself, unfocusable controls (labels, frames) left out.
     QStringList chain;
     QWidget* w = widget("N1");
@@ -281,8 +282,8 @@ TEST_F(MainWindowTest, TabWalksTheLeakageFrameTheBannerTheSelectorThenTheGapFram
     ASSERT_EQ(QApplication::focusWidget(), widget("N1"));
     // An option group is one stop of the Tab key (the arrow keys move within it): the chosen
     // option, or the first while none is chosen.
-    for (const char* next : {"Lm", "TTH", "WTH", "LS", "windW", "Option1(0)", "Text1", "Text2",
-                             "Text3", "Option2(0)"})
+    for (const char* next :
+         {"Lm", "TTH", "WTH", "LS", "windW", "Option1(0)", "Text1", "Text2", "Text3", "Option2(0)"})
         tabTo(next);
     testing_support::pressKey(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_EQ(QApplication::focusWidget(), widget("Text3"));
@@ -294,8 +295,8 @@ TEST_F(MainWindowTest, TabWalksTheLeakageFrameTheBannerTheSelectorThenTheGapFram
 
     choose(3);  // "气隙": the gap frame's controls follow the selector
     testing_support::focus(widget("Text3"));
-    for (const char* next : {"Option2(3)", "txtAE", "txtLe", "txtL", "txtTurns", "txtUe",
-                             "Command1", "txtGap"})
+    for (const char* next :
+         {"Option2(3)", "txtAE", "txtLe", "txtL", "txtTurns", "txtUe", "Command1", "txtGap"})
         tabTo(next);
 }
 

@@ -112,9 +112,9 @@ protected:
 };
 
 const char* const kInputs[] = {
-    "TxtWireD", "TxtWireLeng", "TxtAwg", "TxtI", "TxtJ", "TxtRac", "TxtF", "TxtHfT",
-    "TxtHftMax", "TxtLitzD", "TxtLitzP", "TxtLitzLeng", "TxtFoilTh", "TxtFoilWd",
-    "TxtFoilS", "TxtFoilLeng",
+    "TxtWireD",  "TxtWireLeng", "TxtAwg",    "TxtI",        "TxtJ",     "TxtRac",
+    "TxtF",      "TxtHfT",      "TxtHftMax", "TxtLitzD",    "TxtLitzP", "TxtLitzLeng",
+    "TxtFoilTh", "TxtFoilWd",   "TxtFoilS",  "TxtFoilLeng",
 };
 
 TEST_P(Hostile, NoFieldShowsInfinityOrNan)
@@ -175,14 +175,18 @@ TEST_F(Hostile, HugePastedTextsEndQuietly)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, Hostile, ::testing::Values(
-    "1e308", "1e400", "-1e400", "1e39", "-1e39", "1e-320", "1e-40", "&HFFFFFFFF", "&O777777777777",
-    "-0", "nan", "inf", "-inf", "1.#INF", "1e", "--1", "0x10", "1,5", "  7  ", "1.2.3",
-    "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
-    "9999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
-    "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999",
-    "0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
-    "铜线"));
+INSTANTIATE_TEST_SUITE_P(
+    Entries, Hostile,
+    ::testing::Values(
+        "1e308", "1e400", "-1e400", "1e39", "-1e39", "1e-320", "1e-40", "&HFFFFFFFF",
+        "&O777777777777", "-0", "nan", "inf", "-inf", "1.#INF", "1e", "--1", "0x10", "1,5", "  7  ",
+        "1.2.3",
+        "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+        "999999999999999999999999999999999999999999999999999999999999999999999999999999999999999999"
+        "9"
+        "99999999999999999999999999999999999999999999999999999999999999999999999999999999999999999",
+        "0.00000000000000000000000000000000000000000000000000000000000000000000000000000000000001",
+        "铜线"));
 
 }  // namespace
 }  // namespace conductor_test

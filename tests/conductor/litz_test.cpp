@@ -52,16 +52,17 @@ TEST_P(LitzStrand, TypedStrandDiameterGivesTheBundle)
     expectBundle(c.count, c.section, c.resistance, c.weight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Strands, LitzStrand, ::testing::Values(
-    StrandCase{0, "1", "1", "0.1", "100", "0.785", "0.022293", "7.025750"},
-    StrandCase{0, "1", "1", "0.3", "11", "0.778", "0.022518", "6.955493"},
-    StrandCase{0, "1", "2", "0.05", "400", "0.785", "0.044586", "14.051500"},
-    StrandCase{1, "1", "1", "0.1", "100", "0.785", "0.036943", "2.119500"},
-    StrandCase{2, "1", "1", "0.1", "100", "0.785", "0.034943", "2.606200"},
-    StrandCase{0, "2", "1", "0.1", "400", "3.142", "0.005573", "28.103000"},
-    StrandCase{0, "", "1", "0.1", "0", "0.000", "", "0.000000"},
-    StrandCase{0, "1", "1", "0", "", "0.000", "", "0.000000"},
-    StrandCase{0, "1", "1", "-0.1", "", "0.000", "", "0.000000"}));
+INSTANTIATE_TEST_SUITE_P(
+    Strands, LitzStrand,
+    ::testing::Values(StrandCase{0, "1", "1", "0.1", "100", "0.785", "0.022293", "7.025750"},
+                      StrandCase{0, "1", "1", "0.3", "11", "0.778", "0.022518", "6.955493"},
+                      StrandCase{0, "1", "2", "0.05", "400", "0.785", "0.044586", "14.051500"},
+                      StrandCase{1, "1", "1", "0.1", "100", "0.785", "0.036943", "2.119500"},
+                      StrandCase{2, "1", "1", "0.1", "100", "0.785", "0.034943", "2.606200"},
+                      StrandCase{0, "2", "1", "0.1", "400", "3.142", "0.005573", "28.103000"},
+                      StrandCase{0, "", "1", "0.1", "0", "0.000", "", "0.000000"},
+                      StrandCase{0, "1", "1", "0", "", "0.000", "", "0.000000"},
+                      StrandCase{0, "1", "1", "-0.1", "", "0.000", "", "0.000000"}));
 
 TEST_F(Litz, TypingTheStrandDiameterKeyByKeyConvertsAtEachKeystroke)
 {
@@ -144,8 +145,9 @@ TEST_P(LitzCountFault, LeavesEveryLitzFieldAsItWas)
     expectBundle(GetParam().count, "0.778", "0.022518", "6.955493");
 }
 
-INSTANTIATE_TEST_SUITE_P(Counts, LitzCountFault, ::testing::Values(
-    CountFault{"0"}, CountFault{""}, CountFault{"-4"}, CountFault{"abc"}));
+INSTANTIATE_TEST_SUITE_P(Counts, LitzCountFault,
+                         ::testing::Values(CountFault{"0"}, CountFault{""}, CountFault{"-4"},
+                                           CountFault{"abc"}));
 
 }  // namespace
 }  // namespace conductor_test

@@ -62,8 +62,8 @@ TEST_F(Skin, NegativeDepthLeavesTheFrequency)
 
 struct NoFrequency {
     const char* frequency;
-    const char* depth;     // typed beforehand, "" for none
-    const char* largest;   // expected TxtHftMax
+    const char* depth;    // typed beforehand, "" for none
+    const char* largest;  // expected TxtHftMax
 };
 
 class SkinNoFrequency : public ConductorWindowTest,
@@ -84,10 +84,11 @@ TEST_P(SkinNoFrequency, KeepsTheDepthAndRewritesTheLargestDiameter)
     EXPECT_EQ(text("TxtHftMax"), c.largest);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frequencies, SkinNoFrequency, ::testing::Values(
-    NoFrequency{"", "", "0.000"}, NoFrequency{"0", "", "0.000"},
-    NoFrequency{"-5", "", "0.000"}, NoFrequency{"", "0.3", "0.600"},
-    NoFrequency{"abc", "0.3", "0.600"}, NoFrequency{"-100", "0.3", "0.600"}));
+INSTANTIATE_TEST_SUITE_P(
+    Frequencies, SkinNoFrequency,
+    ::testing::Values(NoFrequency{"", "", "0.000"}, NoFrequency{"0", "", "0.000"},
+                      NoFrequency{"-5", "", "0.000"}, NoFrequency{"", "0.3", "0.600"},
+                      NoFrequency{"abc", "0.3", "0.600"}, NoFrequency{"-100", "0.3", "0.600"}));
 
 TEST_F(Skin, UnchangedDepthTextRaisesNoChange)
 {

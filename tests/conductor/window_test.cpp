@@ -4,8 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QImage>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTest>
@@ -41,7 +41,7 @@ TEST(ConductorWindowFrame, IsAFixedSizeToolWindowWithItsCaption)
 
 struct Place {
     const char* name;
-    const char* container;  // object name of the parent; "Form3" for the window
+    const char* container;         // object name of the parent; "Form3" for the window
     int left, top, width, height;  // twips
 };
 
@@ -58,44 +58,44 @@ TEST_P(ConductorPlaces, StandsAtItsPlace)
     EXPECT_EQ(c->geometry(), QRect(p.left / 15, p.top / 15, p.width / 15, p.height / 15));
 }
 
-INSTANTIATE_TEST_SUITE_P(Controls, ConductorPlaces, ::testing::Values(
-    Place{"Frame1", "Form3", 0, 0, 2775, 4815},
-    Place{"Frame4", "Form3", 2760, 0, 2775, 1335},
-    Place{"Option1", "Form3", 2760, 1440, 1575, 255},
-    Place{"Option2", "Form3", 4320, 1440, 1215, 255},
-    Place{"Frame2", "Form3", 2880, 1800, 2655, 3015},
-    Place{"Frame3", "Form3", 2880, 1800, 2655, 2775},
-    Place{"WebBrowser1", "Form3", 0, 4800, 5655, 2055},
-    Place{"TxtWireD", "Frame1", 1320, 360, 1215, 270},
-    Place{"TxtWireS", "Frame1", 1320, 720, 1215, 270},
-    Place{"CmbWire", "Frame1", 720, 1080, 1815, 315},
-    Place{"TxtWireOM", "Frame1", 1320, 1440, 1215, 270},
-    Place{"TxtWireLeng", "Frame1", 1320, 1800, 1215, 270},
-    Place{"TxtWireWeig", "Frame1", 1320, 2160, 1215, 270},
-    Place{"TxtWireDCR", "Frame1", 1320, 2520, 1215, 270},
-    Place{"TxtAwg", "Frame1", 1320, 2880, 1215, 270},
-    Place{"TxtI", "Frame1", 1320, 3240, 1215, 270},
-    Place{"TxtJ", "Frame1", 1440, 3600, 1215, 270},
-    Place{"TxtRac", "Frame1", 1440, 3960, 1095, 270},
-    Place{"TxtR", "Frame1", 1440, 4320, 1095, 270},
-    Place{"Shape1", "Frame1", 120, 3840, 735, 615},
-    Place{"TxtF", "Frame4", 1440, 240, 1215, 270},
-    Place{"TxtHfT", "Frame4", 1440, 600, 1215, 270},
-    Place{"TxtHftMax", "Frame4", 1440, 960, 1215, 270},
-    Place{"TxtLitzD", "Frame2", 1320, 240, 1215, 270},
-    Place{"TxtLitzP", "Frame2", 1320, 600, 1215, 270},
-    Place{"TxtLitzS", "Frame2", 1320, 960, 1215, 270},
-    Place{"TxtLitzLeng", "Frame2", 1320, 1320, 1215, 270},
-    Place{"TxtLitzWeig", "Frame2", 1320, 1680, 1215, 270},
-    Place{"TxtLitzDCR", "Frame2", 1320, 2040, 1215, 270},
-    Place{"Shape4", "Frame2", 960, 2400, 615, 495},
-    Place{"TxtFoilTh", "Frame3", 1320, 240, 1215, 270},
-    Place{"TxtFoilWd", "Frame3", 1320, 600, 1215, 270},
-    Place{"TxtFoilS", "Frame3", 1320, 960, 1215, 270},
-    Place{"TxtFoilLeng", "Frame3", 1320, 1320, 1215, 270},
-    Place{"TxtFoilWeig", "Frame3", 1320, 1680, 1215, 270},
-    Place{"TxtFoilDCR", "Frame3", 1320, 2040, 1215, 270},
-    Place{"Shape2", "Frame3", 360, 2400, 2055, 255}));
+INSTANTIATE_TEST_SUITE_P(Controls, ConductorPlaces,
+                         ::testing::Values(Place{"Frame1", "Form3", 0, 0, 2775, 4815},
+                                           Place{"Frame4", "Form3", 2760, 0, 2775, 1335},
+                                           Place{"Option1", "Form3", 2760, 1440, 1575, 255},
+                                           Place{"Option2", "Form3", 4320, 1440, 1215, 255},
+                                           Place{"Frame2", "Form3", 2880, 1800, 2655, 3015},
+                                           Place{"Frame3", "Form3", 2880, 1800, 2655, 2775},
+                                           Place{"WebBrowser1", "Form3", 0, 4800, 5655, 2055},
+                                           Place{"TxtWireD", "Frame1", 1320, 360, 1215, 270},
+                                           Place{"TxtWireS", "Frame1", 1320, 720, 1215, 270},
+                                           Place{"CmbWire", "Frame1", 720, 1080, 1815, 315},
+                                           Place{"TxtWireOM", "Frame1", 1320, 1440, 1215, 270},
+                                           Place{"TxtWireLeng", "Frame1", 1320, 1800, 1215, 270},
+                                           Place{"TxtWireWeig", "Frame1", 1320, 2160, 1215, 270},
+                                           Place{"TxtWireDCR", "Frame1", 1320, 2520, 1215, 270},
+                                           Place{"TxtAwg", "Frame1", 1320, 2880, 1215, 270},
+                                           Place{"TxtI", "Frame1", 1320, 3240, 1215, 270},
+                                           Place{"TxtJ", "Frame1", 1440, 3600, 1215, 270},
+                                           Place{"TxtRac", "Frame1", 1440, 3960, 1095, 270},
+                                           Place{"TxtR", "Frame1", 1440, 4320, 1095, 270},
+                                           Place{"Shape1", "Frame1", 120, 3840, 735, 615},
+                                           Place{"TxtF", "Frame4", 1440, 240, 1215, 270},
+                                           Place{"TxtHfT", "Frame4", 1440, 600, 1215, 270},
+                                           Place{"TxtHftMax", "Frame4", 1440, 960, 1215, 270},
+                                           Place{"TxtLitzD", "Frame2", 1320, 240, 1215, 270},
+                                           Place{"TxtLitzP", "Frame2", 1320, 600, 1215, 270},
+                                           Place{"TxtLitzS", "Frame2", 1320, 960, 1215, 270},
+                                           Place{"TxtLitzLeng", "Frame2", 1320, 1320, 1215, 270},
+                                           Place{"TxtLitzWeig", "Frame2", 1320, 1680, 1215, 270},
+                                           Place{"TxtLitzDCR", "Frame2", 1320, 2040, 1215, 270},
+                                           Place{"Shape4", "Frame2", 960, 2400, 615, 495},
+                                           Place{"TxtFoilTh", "Frame3", 1320, 240, 1215, 270},
+                                           Place{"TxtFoilWd", "Frame3", 1320, 600, 1215, 270},
+                                           Place{"TxtFoilS", "Frame3", 1320, 960, 1215, 270},
+                                           Place{"TxtFoilLeng", "Frame3", 1320, 1320, 1215, 270},
+                                           Place{"TxtFoilWeig", "Frame3", 1320, 1680, 1215, 270},
+                                           Place{"TxtFoilDCR", "Frame3", 1320, 2040, 1215, 270},
+                                           Place{"Shape2", "Frame3", 360, 2400, 2055, 255}));
 
 struct Caption {
     const char* name;
@@ -117,13 +117,13 @@ TEST_P(ConductorCaptions, CarriesItsCaption)
     EXPECT_EQ(shown, U(GetParam().caption));
 }
 
-INSTANTIATE_TEST_SUITE_P(FramesAndOptions, ConductorCaptions, ::testing::Values(
-    Caption{"Frame1", "1.输入单支漆包线尺寸"},
-    Caption{"Frame4", "2.输入工作频率计算趋表效应"},
-    Caption{"Frame2", "3.换算等效的多股线规格"},
-    Caption{"Frame3", "4.换算等效的铜皮规格"},
-    Caption{"Option1", "换算成多股线"},
-    Caption{"Option2", "换算成铜皮"}));
+INSTANTIATE_TEST_SUITE_P(FramesAndOptions, ConductorCaptions,
+                         ::testing::Values(Caption{"Frame1", "1.输入单支漆包线尺寸"},
+                                           Caption{"Frame4", "2.输入工作频率计算趋表效应"},
+                                           Caption{"Frame2", "3.换算等效的多股线规格"},
+                                           Caption{"Frame3", "4.换算等效的铜皮规格"},
+                                           Caption{"Option1", "换算成多股线"},
+                                           Caption{"Option2", "换算成铜皮"}));
 
 struct FieldLabel {
     const char* field;
@@ -149,39 +149,39 @@ TEST_P(ConductorLabels, StandsOnItsFieldsRow)
     EXPECT_EQ(found, 1) << l.caption;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, ConductorLabels, ::testing::Values(
-    FieldLabel{"TxtWireD", "线径mm ф", 120, 360},
-    FieldLabel{"TxtWireS", "截面积S(mm2)", 120, 720},
-    FieldLabel{"CmbWire", "线材", 120, 1080},
-    FieldLabel{"TxtWireOM", "导体电阻Ω.M", 120, 1440},
-    FieldLabel{"TxtWireLeng", "长度L(M)", 120, 1800},
-    FieldLabel{"TxtWireWeig", "重量We(g)", 120, 2160},
-    FieldLabel{"TxtWireDCR", "电阻R(Ω)", 120, 2520},
-    FieldLabel{"TxtAwg", "AWG", 120, 2880},
-    FieldLabel{"TxtI", "允许电流A", 120, 3240},
-    FieldLabel{"TxtJ", "电流密度A/mm2", 120, 3600},
-    FieldLabel{"TxtR", "Rac", 840, 4440},
-    FieldLabel{"TxtF", "频率KHz", 120, 240},
-    FieldLabel{"TxtHfT", "趋表深度mm", 120, 600},
-    FieldLabel{"TxtHftMax", "最大线径及厚度", 120, 960},
-    FieldLabel{"TxtLitzD", "单支线径mm ф", 120, 240},
-    FieldLabel{"TxtLitzP", "股数 P", 120, 600},
-    FieldLabel{"TxtLitzS", "截面积S(mm2)", 120, 960},
-    FieldLabel{"TxtLitzLeng", "长度L(M)", 120, 1320},
-    FieldLabel{"TxtLitzWeig", "重量We(g)", 120, 1680},
-    FieldLabel{"TxtLitzDCR", "电阻R(Ω)", 120, 2040},
-    FieldLabel{"TxtFoilTh", "铜皮厚度(mm)", 120, 240},
-    FieldLabel{"TxtFoilWd", "铜皮宽度(mm)", 120, 600},
-    FieldLabel{"TxtFoilS", "截面积S(mm2)", 120, 960},
-    FieldLabel{"TxtFoilLeng", "长度L(M)", 120, 1320},
-    FieldLabel{"TxtFoilWeig", "重量We(g)", 120, 1680},
-    FieldLabel{"TxtFoilDCR", "电阻R(Ω)", 120, 2040}));
+INSTANTIATE_TEST_SUITE_P(Fields, ConductorLabels,
+                         ::testing::Values(FieldLabel{"TxtWireD", "线径mm ф", 120, 360},
+                                           FieldLabel{"TxtWireS", "截面积S(mm2)", 120, 720},
+                                           FieldLabel{"CmbWire", "线材", 120, 1080},
+                                           FieldLabel{"TxtWireOM", "导体电阻Ω.M", 120, 1440},
+                                           FieldLabel{"TxtWireLeng", "长度L(M)", 120, 1800},
+                                           FieldLabel{"TxtWireWeig", "重量We(g)", 120, 2160},
+                                           FieldLabel{"TxtWireDCR", "电阻R(Ω)", 120, 2520},
+                                           FieldLabel{"TxtAwg", "AWG", 120, 2880},
+                                           FieldLabel{"TxtI", "允许电流A", 120, 3240},
+                                           FieldLabel{"TxtJ", "电流密度A/mm2", 120, 3600},
+                                           FieldLabel{"TxtR", "Rac", 840, 4440},
+                                           FieldLabel{"TxtF", "频率KHz", 120, 240},
+                                           FieldLabel{"TxtHfT", "趋表深度mm", 120, 600},
+                                           FieldLabel{"TxtHftMax", "最大线径及厚度", 120, 960},
+                                           FieldLabel{"TxtLitzD", "单支线径mm ф", 120, 240},
+                                           FieldLabel{"TxtLitzP", "股数 P", 120, 600},
+                                           FieldLabel{"TxtLitzS", "截面积S(mm2)", 120, 960},
+                                           FieldLabel{"TxtLitzLeng", "长度L(M)", 120, 1320},
+                                           FieldLabel{"TxtLitzWeig", "重量We(g)", 120, 1680},
+                                           FieldLabel{"TxtLitzDCR", "电阻R(Ω)", 120, 2040},
+                                           FieldLabel{"TxtFoilTh", "铜皮厚度(mm)", 120, 240},
+                                           FieldLabel{"TxtFoilWd", "铜皮宽度(mm)", 120, 600},
+                                           FieldLabel{"TxtFoilS", "截面积S(mm2)", 120, 960},
+                                           FieldLabel{"TxtFoilLeng", "长度L(M)", 120, 1320},
+                                           FieldLabel{"TxtFoilWeig", "重量We(g)", 120, 1680},
+                                           FieldLabel{"TxtFoilDCR", "电阻R(Ω)", 120, 2040}));
 
 const char* const kFields[] = {
-    "TxtWireD", "TxtWireS", "TxtWireOM", "TxtWireLeng", "TxtWireWeig", "TxtWireDCR", "TxtAwg",
-    "TxtI", "TxtJ", "TxtRac", "TxtR", "TxtF", "TxtHfT", "TxtHftMax", "TxtLitzD", "TxtLitzP",
-    "TxtLitzS", "TxtLitzLeng", "TxtLitzWeig", "TxtLitzDCR", "TxtFoilTh", "TxtFoilWd",
-    "TxtFoilS", "TxtFoilLeng", "TxtFoilWeig", "TxtFoilDCR",
+    "TxtWireD",  "TxtWireS", "TxtWireOM",   "TxtWireLeng", "TxtWireWeig", "TxtWireDCR", "TxtAwg",
+    "TxtI",      "TxtJ",     "TxtRac",      "TxtR",        "TxtF",        "TxtHfT",     "TxtHftMax",
+    "TxtLitzD",  "TxtLitzP", "TxtLitzS",    "TxtLitzLeng", "TxtLitzWeig", "TxtLitzDCR", "TxtFoilTh",
+    "TxtFoilWd", "TxtFoilS", "TxtFoilLeng", "TxtFoilWeig", "TxtFoilDCR",
 };
 
 TEST(ConductorFields, DefaultTextsAndCentredTextExceptTheRatio)
@@ -207,14 +207,16 @@ TEST(ConductorDrawings, ShapesCarryTheirColours)
         ui::Shape::Form form;
         QColor border, fill;
     };
-    const QColor yellow(255, 255, 0), orange(255, 128, 0), red(255, 0, 0), lightOrange(255, 192, 128);
+    const QColor yellow(255, 255, 0), orange(255, 128, 0), red(255, 0, 0),
+        lightOrange(255, 192, 128);
     std::vector<Expected> shapes = {
         {"Shape1", ui::Shape::Form::Circle, yellow, orange},
         {"Shape2", ui::Shape::Form::RoundRect, red, lightOrange},
         {"Shape4", ui::Shape::Form::Circle, QColor(0, 0, 0), QColor()},
     };
     for (int i = 0; i < 8; ++i)
-        shapes.push_back({QStringLiteral("Shape3(%1)").arg(i), ui::Shape::Form::Circle, red, orange});
+        shapes.push_back(
+            {QStringLiteral("Shape3(%1)").arg(i), ui::Shape::Form::Circle, red, orange});
     for (const Expected& e : shapes) {
         SCOPED_TRACE(e.name.toStdString());
         auto* s = find<ui::Shape>(&w, e.name);
@@ -256,7 +258,8 @@ TEST(ConductorMaterialList, ListsTheFourMaterialsEditableWithoutCompletion)
     w.load();
     auto* combo = find<QComboBox>(&w, "CmbWire");
     ASSERT_NE(combo, nullptr);
-    const QStringList expected = {U("铜线"), U("铝线"), U("铜包铝线 10A 10H"), U("铜包铝线 15A 15H")};
+    const QStringList expected = {U("铜线"), U("铝线"), U("铜包铝线 10A 10H"),
+                                  U("铜包铝线 15A 15H")};
     QStringList listed;
     for (int i = 0; i < combo->count(); ++i)
         listed << combo->itemText(i);
@@ -351,14 +354,13 @@ std::vector<std::string> namesOf(const std::vector<QWidget*>& widgets)
 }
 
 const std::initializer_list<const char*> kFrame1Order = {
-    "TxtRac", "TxtR", "TxtJ", "TxtI", "TxtAwg", "TxtWireDCR", "TxtWireWeig", "TxtWireLeng",
-    "CmbWire", "TxtWireOM", "TxtWireS", "TxtWireD"};
+    "TxtRac",      "TxtR",        "TxtJ",    "TxtI",      "TxtAwg",   "TxtWireDCR",
+    "TxtWireWeig", "TxtWireLeng", "CmbWire", "TxtWireOM", "TxtWireS", "TxtWireD"};
 
 // The fields in the given order, then the option group (one Tab stop, as in every exclusive
 // group: the selected option, or the first while none is), then the web panel's content
 // when it takes the focus, then back to the first field.
-void expectTabRound(QWidget* window, std::initializer_list<const char*> fields,
-                    const char* option)
+void expectTabRound(QWidget* window, std::initializer_list<const char*> fields, const char* option)
 {
     std::vector<std::string> expected(fields.begin(), fields.end());
     expected.insert(expected.end(), kFrame1Order.begin(), kFrame1Order.end());

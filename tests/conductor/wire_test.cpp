@@ -58,11 +58,11 @@ TEST_P(WireMaterial, OneMillimetreOneMetre)
     EXPECT_EQ(text("TxtLitzWeig"), m.weight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Materials, WireMaterial, ::testing::Values(
-    MaterialCase{0, "0.022293", "7.025750"},
-    MaterialCase{1, "0.036943", "2.119500"},
-    MaterialCase{2, "0.034943", "2.606200"},
-    MaterialCase{3, "0.034089", "2.849550"}));
+INSTANTIATE_TEST_SUITE_P(Materials, WireMaterial,
+                         ::testing::Values(MaterialCase{0, "0.022293", "7.025750"},
+                                           MaterialCase{1, "0.036943", "2.119500"},
+                                           MaterialCase{2, "0.034943", "2.606200"},
+                                           MaterialCase{3, "0.034089", "2.849550"}));
 
 TEST_F(Wire, ChoosingAMaterialRecomputesAtOnce)
 {
@@ -104,7 +104,7 @@ TEST_F(Wire, TypingTheLengthAloneRecomputesNothing)
 
 TEST_F(Wire, TypedComboTextRunsWire1AtEveryKeystroke)
 {
-    chooseMaterial(1);  // aluminium
+    chooseMaterial(1);        // aluminium
     type("TxtWireD", "0.5");  // no Enter: only wire1 will read it
     typeMaterial(U("铜"));
     auto* combo = find<QComboBox>(window, "CmbWire");
@@ -186,10 +186,12 @@ TEST_P(WireGauge, EnterInTheGaugeWritesTheDiameter)
     EXPECT_EQ(text("TxtWireD"), GetParam().diameter);
 }
 
-INSTANTIATE_TEST_SUITE_P(Gauges, WireGauge, ::testing::Values(
-    GaugeCase{"1", "7.21mm"}, GaugeCase{"10", "2.56mm"}, GaugeCase{"18# ", "1.02mm"},
-    GaugeCase{"40", "0.08mm"}, GaugeCase{"65", "0mm"},
-    GaugeCase{"0", ""}, GaugeCase{"-3", ""}, GaugeCase{"", ""}, GaugeCase{"abc", ""}));
+INSTANTIATE_TEST_SUITE_P(Gauges, WireGauge,
+                         ::testing::Values(GaugeCase{"1", "7.21mm"}, GaugeCase{"10", "2.56mm"},
+                                           GaugeCase{"18# ", "1.02mm"}, GaugeCase{"40", "0.08mm"},
+                                           GaugeCase{"65", "0mm"}, GaugeCase{"0", ""},
+                                           GaugeCase{"-3", ""}, GaugeCase{"", ""},
+                                           GaugeCase{"abc", ""}));
 
 TEST_F(Wire, CurrentDensityFromTheCurrentAndBack)
 {
@@ -230,9 +232,10 @@ TEST_P(WireDensityFault, LeavesTheDiameterAsItWas)
     EXPECT_EQ(text("TxtJ"), GetParam().density);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, WireDensityFault, ::testing::Values(
-    DensityFault{"10", "0"}, DensityFault{"10", ""}, DensityFault{"-10", "4"},
-    DensityFault{"10", "-4"}, DensityFault{"1e39", "4"}));
+INSTANTIATE_TEST_SUITE_P(Faults, WireDensityFault,
+                         ::testing::Values(DensityFault{"10", "0"}, DensityFault{"10", ""},
+                                           DensityFault{"-10", "4"}, DensityFault{"10", "-4"},
+                                           DensityFault{"1e39", "4"}));
 
 TEST_F(Wire, EnterWithModifiersAndTheKeypadEnterCountsAsEnter)
 {

@@ -236,11 +236,11 @@ TEST(PanelWindows, EachWindowKeepsItsNativeWindowWhileItsPageArrives)
     // program's request; a Wayland compositor only one that offers the activation protocol
     // (weston does not; headless, it has no seat and makes no window active at all).
     if (onX11()) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }, 10000))
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == main.get(); }, 10000))
             << "the main window is not the active one after No";
     }
     expectKeptItsSurface(windows[0], "main window at the end");
 }
 
 }  // namespace
-

@@ -12,8 +12,8 @@
 // - The logo and the site link are reached by Tab after the window's own order, opened by
 //   Enter and by the accessible press action.
 
-#include <QAccessible>
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,8 +123,9 @@ struct FieldCase {
 
 TEST_F(ScreenReader, AFieldsAccessibleTextIsItsWholeText)
 {
-    for (const FieldCase& c : {FieldCase{"N1", "单位 Ts"}, FieldCase{"Lm", "单位 cm"},
-                               FieldCase{"TTH", "计算结果 单位 cm"}, FieldCase{"Text3", "计算结果"}}) {
+    for (const FieldCase& c :
+         {FieldCase{"N1", "单位 Ts"}, FieldCase{"Lm", "单位 cm"},
+          FieldCase{"TTH", "计算结果 单位 cm"}, FieldCase{"Text3", "计算结果"}}) {
         SCOPED_TRACE(c.field);
         QLineEdit* f = field(&main_, c.field);
         ASSERT_NE(f, nullptr);
@@ -214,8 +215,9 @@ TEST_F(ScreenReader, ComputationsAnnounceTheirMainResultOnce)
         Recorder told;
         testing_support::click(find<QAbstractButton>(drumCore, QStringLiteral("Command1")));
         waitForAnnouncements();
-        EXPECT_EQ(strings(told.announcements()),
-                  std::vector<std::string>{"圈数 " + field(drumCore, "Text1(20)")->text().toStdString()});
+        EXPECT_EQ(
+            strings(told.announcements()),
+            std::vector<std::string>{"圈数 " + field(drumCore, "Text1(20)")->text().toStdString()});
     }
     {
         // Enter in the inductance without an AL: nothing on the screen, "无法计算" told.

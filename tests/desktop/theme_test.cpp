@@ -52,12 +52,10 @@ QRect textRect(QWidget* w)
         option.text = button->text();
         const bool push = qobject_cast<QPushButton*>(button) != nullptr;
         const QRect room = style->subElementRect(
-            push ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents, &option,
-            button);
-        return style->itemTextRect(fm, room,
-                                   push ? int(Qt::AlignCenter)
-                                        : int(Qt::AlignLeft | Qt::AlignVCenter),
-                                   true, button->text());
+            push ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents, &option, button);
+        return style->itemTextRect(
+            fm, room, push ? int(Qt::AlignCenter) : int(Qt::AlignLeft | Qt::AlignVCenter), true,
+            button->text());
     }
     if (auto* frame = qobject_cast<QGroupBox*>(w)) {
         QStyleOptionGroupBox option;
@@ -65,8 +63,7 @@ QRect textRect(QWidget* w)
         option.text = frame->title();
         option.subControls = QStyle::SC_GroupBoxLabel;
         option.textAlignment = frame->alignment();
-        return style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel,
-                                     frame);
+        return style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
     }
     if (auto* field = qobject_cast<QLineEdit*>(w)) {
         QStyleOptionFrame option;
@@ -138,10 +135,7 @@ QString textOf(QWidget* w)
 
 // The banner's figures are large (24 points) and both its colours are fixed: the threshold of
 // large text.
-double required(QWidget* w)
-{
-    return w->objectName() == QLatin1String("Text3") ? 3.0 : 4.5;
-}
+double required(QWidget* w) { return w->objectName() == QLatin1String("Text3") ? 3.0 : 4.5; }
 
 void expectReadable(QWidget* window)
 {
@@ -172,8 +166,8 @@ void expectReadable(QWidget* window)
         const Measured m = measure(picture, box);
         ++measured;
         EXPECT_GE(m.contrast, required(w))
-            << window->objectName().toStdString() << " " << w->objectName().toStdString()
-            << " \"" << text.toStdString() << "\": " << m.text.name().toStdString() << " on "
+            << window->objectName().toStdString() << " " << w->objectName().toStdString() << " \""
+            << text.toStdString() << "\": " << m.text.name().toStdString() << " on "
             << m.ground.name().toStdString();
     }
     EXPECT_GT(measured, 10) << window->objectName().toStdString();
@@ -198,7 +192,9 @@ void expectThemeInForce()
     const QString family = qEnvironmentVariable("MAGCALC_EXPECT_FONT");
     if (!family.isEmpty()) {
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() == family; },
+            [&] {
+                return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family() == family;
+            },
             kPatience))
             << "the theme's font is not the desktop's: "
             << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family().toStdString();
@@ -215,13 +211,15 @@ TEST_F(ThemeTest, EveryTextReadsOnItsGround)
 {
     expectReadable(&main_);
     // The air-gap calculator shares the place of the leakage estimator.
-    testing_support::click(testing_support::find<QRadioButton>(&main_, QStringLiteral("Option2(3)")));
+    testing_support::click(
+        testing_support::find<QRadioButton>(&main_, QStringLiteral("Option2(3)")));
     expectReadable(&main_);
     expectReadable(main_.showDrumCoreWindow());
     QWidget* conductor = main_.showConductorWindow();
     expectReadable(conductor);
     for (const char* option : {"Option1", "Option2"}) {
-        testing_support::click(testing_support::find<QRadioButton>(conductor, QString::fromLatin1(option)));
+        testing_support::click(
+            testing_support::find<QRadioButton>(conductor, QString::fromLatin1(option)));
         expectReadable(conductor);
     }
 }

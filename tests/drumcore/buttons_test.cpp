@@ -13,30 +13,46 @@ const std::string kLfCr = "\n\r";
 struct ButtonCase {
     const char* name;
     const char* button;
-    int coreType;          // list entry of CORETYPE
-    bool afterCommand1;    // "算AL和匝数" clicked with the default texts first
-    FieldTexts entries;    // typed before the click
-    FieldTexts written;    // the texts the click writes; every other field keeps its text
+    int coreType;        // list entry of CORETYPE
+    bool afterCommand1;  // "算AL和匝数" clicked with the default texts first
+    FieldTexts entries;  // typed before the click
+    FieldTexts written;  // the texts the click writes; every other field keeps its text
 };
 
-const FieldTexts kDrumResults = {{18, "41.7"}, {20, "10.6"}, {21, "0.761"}, {23, "0.0075"},
-                                 {24, "0.779" + kLfCr}};
-const FieldTexts kRodResults = {{18, "31.6"}, {20, "12.2"}, {21, "0.249"}, {23, "0.1127"},
-                                {24, "0.133" + kLfCr}};
+const FieldTexts kDrumResults = {
+    {18, "41.7"}, {20, "10.6"}, {21, "0.761"}, {23, "0.0075"}, {24, "0.779" + kLfCr}};
+const FieldTexts kRodResults = {
+    {18, "31.6"}, {20, "12.2"}, {21, "0.249"}, {23, "0.1127"}, {24, "0.133" + kLfCr}};
 
 const ButtonCase kCases[] = {
     // AL and turns.
     {"DrumDefaults", "Command1", 0, false, {}, kDrumResults},
     {"RodDefaults", "Command1", 1, false, {}, kRodResults},
-    {"DrumUeZeroSkipsTurnsWireAndResistance", "Command1", 0, false, {{17, "0"}},
+    {"DrumUeZeroSkipsTurnsWireAndResistance",
+     "Command1",
+     0,
+     false,
+     {{17, "0"}},
      {{18, "0.0"}, {24, "0.000" + kLfCr}}},
-    {"TextThatIsNoNumberReadsZero", "Command1", 0, false, {{17, "abc"}},
+    {"TextThatIsNoNumberReadsZero",
+     "Command1",
+     0,
+     false,
+     {{17, "abc"}},
      {{18, "0.0"}, {24, "0.000" + kLfCr}}},
     {"RodUeZeroEndsDividingByNoTurns", "Command1", 1, false, {{17, "0"}}, {{18, "0.0"}}},
     {"DrumABelowBEndsAtTheWire", "Command1", 0, true, {{1, "3"}}, {{18, "63.6"}, {20, "8.6"}}},
-    {"TypedZeroWireSkipsTheResistance", "Command1", 0, false,
-     {{17, "0"}, {20, "0"}, {21, "0"}, {23, "9.9"}}, {{18, "0.0"}, {24, "0.000" + kLfCr}}},
-    {"TypedTurnsServeWhereTurnsAreSkipped", "Command1", 0, false, {{17, "0"}, {20, "12"}},
+    {"TypedZeroWireSkipsTheResistance",
+     "Command1",
+     0,
+     false,
+     {{17, "0"}, {20, "0"}, {21, "0"}, {23, "9.9"}},
+     {{18, "0.0"}, {24, "0.000" + kLfCr}}},
+    {"TypedTurnsServeWhereTurnsAreSkipped",
+     "Command1",
+     0,
+     false,
+     {{17, "0"}, {20, "12"}},
      {{18, "0.0"}, {21, "0.716"}, {23, "0.0096"}, {24, "0.780" + kLfCr}}},
     {"ZeroMagneticPathEndsAtTheAl", "Command1", 0, true, {{4, "-4.5"}}, {}},
     {"RodZeroLengthEndsAtTheAl", "Command1", 1, true, {{4, "0"}}, {}},
@@ -49,7 +65,11 @@ const ButtonCase kCases[] = {
     {"UeRodAfterCommand1", "Command3", 1, true, {}, {{18, "32"}, {17, "506.7"}}},
     {"UeDrumWithoutTurnsKeepsTheAl", "Command3", 0, false, {{18, "41.7"}}, {{17, "500"}}},
     {"UeRodWithoutTurnsKeepsTheAl", "Command3", 1, false, {{18, "31.6"}}, {{17, "500.4"}}},
-    {"UeHalfAlGoesToEven", "Command3", 0, false, {{19, "1.25"}, {20, "10"}},
+    {"UeHalfAlGoesToEven",
+     "Command3",
+     0,
+     false,
+     {{19, "1.25"}, {20, "10"}},
      {{18, "12"}, {17, "144"}}},
     {"UeWithNothingToWorkWith", "Command3", 0, false, {}, {{17, "0"}}},
     {"UeDrumZeroPoleEndsAtTheUe", "Command3", 0, false, {{2, "0"}, {20, "10"}}, {{18, "47"}}},

@@ -36,8 +36,8 @@ const int kIndices[] = {0, 1, 2, 3, 4, 5, 6, 17, 18, 19, 20, 21, 23, 24};
 
 FieldTexts defaultTexts()
 {
-    return {{0, "DR8*10"}, {1, "8"},    {2, "3.5"}, {3, ""},   {4, "10"},  {5, ""},  {6, "6.3"},
-            {17, "500"},   {18, ""},    {19, "4.7"}, {20, ""}, {21, ""},   {23, ""}, {24, ""}};
+    return {{0, "DR8*10"}, {1, "8"}, {2, "3.5"},  {3, ""},  {4, "10"}, {5, ""},  {6, "6.3"},
+            {17, "500"},   {18, ""}, {19, "4.7"}, {20, ""}, {21, ""},  {23, ""}, {24, ""}};
 }
 
 FieldTexts with(FieldTexts base, const FieldTexts& changes)
@@ -112,10 +112,7 @@ void DrumCoreTest::type(const FieldTexts& entries)
         type(index, keys);
 }
 
-void DrumCoreTest::chooseCoreType(int index)
-{
-    chooseComboItem(coreType(), index);
-}
+void DrumCoreTest::chooseCoreType(int index) { chooseComboItem(coreType(), index); }
 
 void DrumCoreTest::typeCoreType(const QString& keys)
 {
@@ -128,10 +125,7 @@ void DrumCoreTest::typeCoreType(const QString& keys)
         typeText(combo->lineEdit(), keys);
 }
 
-void DrumCoreTest::clickOn(const char* name)
-{
-    click(widget(name));
-}
+void DrumCoreTest::clickOn(const char* name) { click(widget(name)); }
 
 void DrumCoreTest::enterIn(int index, Qt::KeyboardModifiers modifiers)
 {
@@ -179,10 +173,7 @@ QString DrumCoreTest::figurePath(const char* name) const
     return folder_->filePath(QString::fromLatin1(name) + QStringLiteral(".JPG"));
 }
 
-void DrumCoreTest::removeFigure(const char* name)
-{
-    ASSERT_TRUE(QFile::remove(figurePath(name)));
-}
+void DrumCoreTest::removeFigure(const char* name) { ASSERT_TRUE(QFile::remove(figurePath(name))); }
 
 void DrumCoreTest::spoilFigure(const char* name)
 {

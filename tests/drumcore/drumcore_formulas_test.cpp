@@ -29,16 +29,24 @@ struct ValueCase {
 const ValueCase kValueCases[] = {
     {"AlDrum", [] { return drumcore::CoreAl(kDrum, 8, 3.5, 10, 500); }, 41.68146982758621},
     {"AlRod", [] { return drumcore::CoreAl(kRod, 8, 3.5, 10, 500); }, 31.57584},
-    {"AlOnEnterDrumIsTheButtonsAl", [] { return drumcore::CoreAlOnEnter(kDrum, 8, 3.5, 10, 500); }, 41.68146982758621},
-    {"AlOnEnterRodDividesByB", [] { return drumcore::CoreAlOnEnter(kRod, 8, 3.5, 10, 500); }, 902.1668571428572},
+    {"AlOnEnterDrumIsTheButtonsAl", [] { return drumcore::CoreAlOnEnter(kDrum, 8, 3.5, 10, 500); },
+     41.68146982758621},
+    {"AlOnEnterRodDividesByB", [] { return drumcore::CoreAlOnEnter(kRod, 8, 3.5, 10, 500); },
+     902.1668571428572},
     {"Turns", [] { return drumcore::Turns(4.7, 41.7); }, 10.616488691384387},
-    {"WireDrum", [] { return drumcore::LargestWire(kDrum, 8, 3.5, 6.3, 10.6); }, 0.7613462085314461},
+    {"WireDrum", [] { return drumcore::LargestWire(kDrum, 8, 3.5, 6.3, 10.6); },
+     0.7613462085314461},
     {"WireRod", [] { return drumcore::LargestWire(kRod, 8, 3.5, 6.3, 12.2); }, 0.24946543121881687},
-    {"DcrDrum", [] { return drumcore::DcResistance(kDrum, 8, 3.5, 10.6, 0.761); }, 0.007535592734506259},
-    {"DcrRod", [] { return drumcore::DcResistance(kRod, 8, 3.5, 12.2, 0.249); }, 0.11271044015419103},
-    {"WeightDrum", [] { return drumcore::CopperWeight(kDrum, 8, 3.5, 10.6, 0.761); }, 0.7786913736953323},
-    {"WeightRod", [] { return drumcore::CopperWeight(kRod, 8, 3.5, 12.2, 0.249); }, 0.133496798915448},
-    {"NegativeWireCountsSquared", [] { return drumcore::CopperWeight(kDrum, 8, 3.5, 10.6, -0.761); }, 0.7786913736953323},
+    {"DcrDrum", [] { return drumcore::DcResistance(kDrum, 8, 3.5, 10.6, 0.761); },
+     0.007535592734506259},
+    {"DcrRod", [] { return drumcore::DcResistance(kRod, 8, 3.5, 12.2, 0.249); },
+     0.11271044015419103},
+    {"WeightDrum", [] { return drumcore::CopperWeight(kDrum, 8, 3.5, 10.6, 0.761); },
+     0.7786913736953323},
+    {"WeightRod", [] { return drumcore::CopperWeight(kRod, 8, 3.5, 12.2, 0.249); },
+     0.133496798915448},
+    {"NegativeWireCountsSquared",
+     [] { return drumcore::CopperWeight(kDrum, 8, 3.5, 10.6, -0.761); }, 0.7786913736953323},
     {"AlForTurns", [] { return drumcore::AlForTurns(4.7, 10.6); }, 41.82983268066928},
     {"UeDrum", [] { return drumcore::Permeability(kDrum, 8, 3.5, 10, 41.7); }, 500.2222830971466},
     {"UeRod", [] { return drumcore::Permeability(kRod, 8, 3.5, 10, 31.6); }, 500.38257097831763},
@@ -78,10 +86,7 @@ const FaultCase kFaultCases[] = {
 
 class FormulaFault : public ::testing::TestWithParam<FaultCase> {};
 
-TEST_P(FormulaFault, Throws)
-{
-    EXPECT_THROW(GetParam().compute(), Fault);
-}
+TEST_P(FormulaFault, Throws) { EXPECT_THROW(GetParam().compute(), Fault); }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, FormulaFault, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -89,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, FormulaFault, ::testing::ValuesIn(kFaultCases),
 TEST(CoreTypeOf, OnlyTheExactRodTextIsTheRodCore)
 {
     EXPECT_EQ(drumcore::CoreTypeOf("R CORE"), kRod);
-    for (const char* text : {"DR CORE", "r core", "R Core", "R CORE ", " R CORE", "R  CORE", "R COR", "", "RCORE"})
+    for (const char* text :
+         {"DR CORE", "r core", "R Core", "R CORE ", " R CORE", "R  CORE", "R COR", "", "RCORE"})
         EXPECT_EQ(drumcore::CoreTypeOf(text), kDrum) << '"' << text << '"';
 }
 

@@ -16,28 +16,53 @@ const std::string kLfCr = "\n\r";
 struct EnterCase {
     const char* name;
     int coreType;
-    bool afterCommand1;   // "算AL和匝数" clicked with the default texts first
-    FieldTexts entries;   // typed first
-    int index;            // the field Enter is pressed in
-    FieldTexts written;   // every other field keeps its text
+    bool afterCommand1;  // "算AL和匝数" clicked with the default texts first
+    FieldTexts entries;  // typed first
+    int index;           // the field Enter is pressed in
+    FieldTexts written;  // every other field keeps its text
     int focusAfter;
 };
 
 const EnterCase kCases[] = {
     {"UeGivesAlDrum", 0, false, {}, 17, {{18, "41.7"}}, 18},
     {"UeGivesAlRodDividingByB", 1, false, {}, 17, {{18, "902.2"}}, 18},
-    {"InductanceGivesTurnsAndWireDrum", 0, false, {{18, "41.7"}}, 19,
-     {{20, "10.6"}, {21, "0.761"}}, 20},
-    {"InductanceGivesTurnsAndWireRod", 1, false, {{18, "902.2"}}, 19,
-     {{20, "2.3"}, {21, "1.323"}}, 20},
+    {"InductanceGivesTurnsAndWireDrum",
+     0,
+     false,
+     {{18, "41.7"}},
+     19,
+     {{20, "10.6"}, {21, "0.761"}},
+     20},
+    {"InductanceGivesTurnsAndWireRod",
+     1,
+     false,
+     {{18, "902.2"}},
+     19,
+     {{20, "2.3"}, {21, "1.323"}},
+     20},
     {"InductanceUsesAWholeNumberAl", 0, false, {{18, "42"}}, 19, {{20, "10.6"}, {21, "0.761"}}, 20},
     {"InductanceUsesATypedAl", 0, false, {{18, "50"}}, 19, {{20, "9.7"}, {21, "0.796"}}, 20},
-    {"WireGivesResistanceAndWeightDrum", 0, false, {{20, "10.6"}, {21, "0.761"}}, 21,
-     {{23, "0.0075"}, {24, "0.779" + kLfCr}}, 21},
-    {"WireGivesResistanceAndWeightRod", 1, false, {{20, "2.3"}, {21, "1.323"}}, 21,
-     {{23, "0.0008"}, {24, "0.710" + kLfCr}}, 21},
-    {"NegativeWireGivesPositiveResults", 0, false, {{20, "10.6"}, {21, "-0.761"}}, 21,
-     {{23, "0.0075"}, {24, "0.779" + kLfCr}}, 21},
+    {"WireGivesResistanceAndWeightDrum",
+     0,
+     false,
+     {{20, "10.6"}, {21, "0.761"}},
+     21,
+     {{23, "0.0075"}, {24, "0.779" + kLfCr}},
+     21},
+    {"WireGivesResistanceAndWeightRod",
+     1,
+     false,
+     {{20, "2.3"}, {21, "1.323"}},
+     21,
+     {{23, "0.0008"}, {24, "0.710" + kLfCr}},
+     21},
+    {"NegativeWireGivesPositiveResults",
+     0,
+     false,
+     {{20, "10.6"}, {21, "-0.761"}},
+     21,
+     {{23, "0.0075"}, {24, "0.779" + kLfCr}},
+     21},
 
     // Faults: nothing after the fault is written, the focus stays.
     {"InductanceWithoutAl", 0, false, {}, 19, {}, 19},
@@ -108,15 +133,16 @@ TEST_P(EnterKeyTest, ActsAsEnter)
     EXPECT_EQ(focusedField(), 18);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, EnterKeyTest,
-                         ::testing::Values(EnterKey{"Return", Qt::Key_Return, Qt::NoModifier},
-                                           EnterKey{"ShiftReturn", Qt::Key_Return, Qt::ShiftModifier},
-                                           EnterKey{"CtrlReturn", Qt::Key_Return, Qt::ControlModifier},
-                                           EnterKey{"AltReturn", Qt::Key_Return, Qt::AltModifier},
-                                           EnterKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
-                                           EnterKey{"ShiftKeypadEnter", Qt::Key_Enter,
-                                                    Qt::KeypadModifier | Qt::ShiftModifier}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, EnterKeyTest,
+    ::testing::Values(EnterKey{"Return", Qt::Key_Return, Qt::NoModifier},
+                      EnterKey{"ShiftReturn", Qt::Key_Return, Qt::ShiftModifier},
+                      EnterKey{"CtrlReturn", Qt::Key_Return, Qt::ControlModifier},
+                      EnterKey{"AltReturn", Qt::Key_Return, Qt::AltModifier},
+                      EnterKey{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
+                      EnterKey{"ShiftKeypadEnter", Qt::Key_Enter,
+                               Qt::KeypadModifier | Qt::ShiftModifier}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The keyboard-only way the frame's tooltip describes: a value, Enter, the next value...
 TEST_F(DrumCoreTest, EnterWalkGivesTheButtonsResultsDrum)
@@ -136,8 +162,10 @@ TEST_F(DrumCoreTest, EnterWalkGivesTheButtonsResultsDrum)
     pressEnter(QApplication::focusWidget());
     EXPECT_EQ(focusedField(), 21);
     const FieldTexts walked = texts();
-    EXPECT_EQ(walked, with(defaultTexts(), {{18, "41.7"}, {20, "10.6"}, {21, "0.761"},
-                                            {23, "0.0075"}, {24, "0.779" + kLfCr}}));
+    EXPECT_EQ(
+        walked,
+        with(defaultTexts(),
+             {{18, "41.7"}, {20, "10.6"}, {21, "0.761"}, {23, "0.0075"}, {24, "0.779" + kLfCr}}));
     // The button gives the same.
     type({{18, ""}, {20, ""}, {21, ""}, {23, ""}, {24, ""}});
     clickOn("Command1");

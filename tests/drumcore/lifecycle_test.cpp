@@ -13,9 +13,9 @@
 #include "tests/drumcore/drumcore_fixture.h"
 #include "tests/support/opened_addresses.h"
 #include "ui/colours.h"
-#include "web/site_link.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
+#include "web/site_link.h"
 #include "web/web_panel.h"
 
 using namespace testing_support;
@@ -57,9 +57,11 @@ TEST_F(DrumCoreTest, LinkLabelOpensTheHomePage)
     EXPECT_EQ(link->text(), QString::fromUtf8("更多工具请登录网站 ") + web::SiteDisplayAddress());
     EXPECT_EQ(link->parentWidget()->objectName(), QStringLiteral("Frame2"));
     // The highlight colour, or a shade of it that reads on the window colour.
-    EXPECT_EQ(link->palette().color(QPalette::WindowText), web::linkColour(QApplication::palette()));
+    EXPECT_EQ(link->palette().color(QPalette::WindowText),
+              web::linkColour(QApplication::palette()));
     EXPECT_GE(ui::contrastRatio(link->palette().color(QPalette::WindowText),
-                                link->palette().color(QPalette::Window)), 4.5);
+                                link->palette().color(QPalette::Window)),
+              4.5);
     OpenedAddresses opened;
     click(link);
     ASSERT_EQ(opened.urls.size(), 1);
@@ -129,4 +131,3 @@ TEST_F(DrumCoreTest, ReopenedWindowStartsFromItsDefaults)
 }
 
 }  // namespace
-

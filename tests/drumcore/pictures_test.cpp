@@ -78,7 +78,8 @@ TEST(IconFileTest, HoldsEverySizeOfTheIcon)
         EXPECT_EQ(image.size(), QSize(wanted[i], wanted[i]));
         // The middle and a corner match the big picture there: the emblem and the
         // transparent surround, not an empty square.
-        const QImage expected = big.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage expected =
+            big.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         for (QPoint at : {QPoint(image.width() / 2, image.height() / 2), QPoint(0, 0)}) {
             const QColor got = image.pixelColor(at), want = expected.pixelColor(at);
             EXPECT_NEAR(got.alpha(), want.alpha(), 8) << "size " << wanted[i];
@@ -117,18 +118,21 @@ TEST(FigureTest, TwiceThePixelsOfTheSameDrawing)
     auto atQuarter = [](const QImage& image, QSize plain) {
         return image.scaled(plain / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };
-    const std::pair<const char*, const char*> pairs[] = {
-        {"DRCORE.JPG", "DRCORE@2x.JPG"}, {"RC.JPG", "RC@2x.JPG"}, {"DR.JPG", "DR@2x.JPG"},
-        {"R.JPG", "R@2x.JPG"}, {"logo.jpg", "logo@2x.jpg"}};
+    const std::pair<const char*, const char*> pairs[] = {{"DRCORE.JPG", "DRCORE@2x.JPG"},
+                                                         {"RC.JPG", "RC@2x.JPG"},
+                                                         {"DR.JPG", "DR@2x.JPG"},
+                                                         {"R.JPG", "R@2x.JPG"},
+                                                         {"logo.jpg", "logo@2x.jpg"}};
     for (const auto& [plain, twice] : pairs) {
         SCOPED_TRACE(twice);
         const QImage one = picture(plain), two = picture(twice);
         ASSERT_FALSE(one.isNull());
         ASSERT_EQ(two.size(), one.size() * 2);
-        EXPECT_LT(meanDifference(atQuarter(two, one.size()), atQuarter(one, one.size())), kSameDrawing);
+        EXPECT_LT(meanDifference(atQuarter(two, one.size()), atQuarter(one, one.size())),
+                  kSameDrawing);
     }
-    for (const auto& [plain, other] : {std::pair{"DR.JPG", "DRCORE@2x.JPG"},
-                                       std::pair{"R.JPG", "RC@2x.JPG"}}) {
+    for (const auto& [plain, other] :
+         {std::pair{"DR.JPG", "DRCORE@2x.JPG"}, std::pair{"R.JPG", "RC@2x.JPG"}}) {
         SCOPED_TRACE(other);
         const QImage one = picture(plain);
         EXPECT_GT(meanDifference(atQuarter(picture(other), one.size()), atQuarter(one, one.size())),
@@ -138,8 +142,8 @@ TEST(FigureTest, TwiceThePixelsOfTheSameDrawing)
 
 TEST(FigureTest, FiguresAreDrawingsOnWhite)
 {
-    for (const char* file : {"DRCORE.JPG", "RC.JPG", "DR.JPG", "R.JPG",
-                             "DRCORE@2x.JPG", "RC@2x.JPG", "DR@2x.JPG", "R@2x.JPG"}) {
+    for (const char* file : {"DRCORE.JPG", "RC.JPG", "DR.JPG", "R.JPG", "DRCORE@2x.JPG",
+                             "RC@2x.JPG", "DR@2x.JPG", "R@2x.JPG"}) {
         const QImage image(QStringLiteral(MAGCALC_PICTURE_FOLDER "/") + QString::fromLatin1(file));
         ASSERT_FALSE(image.isNull()) << file;
         EXPECT_GT(qGray(image.pixel(2, 2)), 240) << file;

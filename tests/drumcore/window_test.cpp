@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QTest>
 
-#include "tests/drumcore/drumcore_fixture.h"
 #include "drumcore/drumcore_layout.h"
+#include "tests/drumcore/drumcore_fixture.h"
 
 using namespace testing_support;
 
@@ -38,10 +38,13 @@ TEST_F(DrumCoreTest, OpensWithDefaultTextsDrumCoreAndCoreView)
 
 TEST_F(DrumCoreTest, CaptionsAndTooltip)
 {
-    struct Caption { const char* name; const char* text; };
-    for (const Caption& c : {Caption{"Frame2", "工字电感 棒型电感圈数快速计算"},
-                             Caption{"Frame4", "磁心尺寸"}, Caption{"Frame5", "电感参数"},
-                             Caption{"Frame3", "结果"}, Caption{"Frame1", ""}}) {
+    struct Caption {
+        const char* name;
+        const char* text;
+    };
+    for (const Caption& c :
+         {Caption{"Frame2", "工字电感 棒型电感圈数快速计算"}, Caption{"Frame4", "磁心尺寸"},
+          Caption{"Frame5", "电感参数"}, Caption{"Frame3", "结果"}, Caption{"Frame1", ""}}) {
         EXPECT_EQ(find<QGroupBox>(window_, c.name)->title(), qs(c.text)) << c.name;
     }
     EXPECT_EQ(find<QPushButton>(window_, "Command1")->text(), qs("算AL和匝数"));
@@ -62,16 +65,19 @@ TEST_F(DrumCoreTest, CaptionsAndTooltip)
               QApplication::palette().color(QPalette::Text));
     // The labels over the fields.
     const std::map<int, const char*> over = {
-        {0, "规格型号"}, {1, "外径A"}, {2, "中柱B"}, {3, "C"}, {4, "长D"}, {5, "E"},
-        {6, "幅宽F"}, {17, "磁导率Ue"}, {19, "电感量 (uH)"}, {20, "圈数"},
-        {21, "最大线径(mm)"}, {24, "铜重(g)"}, {23, "DCR-max. (Ω)"}, {18, "AL (nH/N2)"}};
+        {0, "规格型号"},      {1, "外径A"},      {2, "中柱B"},         {3, "C"},
+        {4, "长D"},           {5, "E"},          {6, "幅宽F"},         {17, "磁导率Ue"},
+        {19, "电感量 (uH)"},  {20, "圈数"},      {21, "最大线径(mm)"}, {24, "铜重(g)"},
+        {23, "DCR-max. (Ω)"}, {18, "AL (nH/N2)"}};
     for (const auto& [index, caption] : over) {
         // The label over a field: in the same frame, above it, horizontally over its middle.
         const QRect f = field(index)->geometry();
         const QLabel* found = nullptr;
-        for (QLabel* l : field(index)->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
-            if (l->objectName().startsWith(QStringLiteral("Label3(")) && l->geometry().bottom() < f.top()
-                && l->geometry().left() <= f.center().x() && l->geometry().right() >= f.center().x())
+        for (QLabel* l :
+             field(index)->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+            if (l->objectName().startsWith(QStringLiteral("Label3("))
+                && l->geometry().bottom() < f.top() && l->geometry().left() <= f.center().x()
+                && l->geometry().right() >= f.center().x())
                 found = l;
         ASSERT_NE(found, nullptr) << "no label over field " << index;
         EXPECT_EQ(found->text(), qs(caption)) << "field " << index;
@@ -81,30 +87,23 @@ TEST_F(DrumCoreTest, CaptionsAndTooltip)
 // Places in pixels: twips / 15, relative to the container.
 TEST_F(DrumCoreTest, ControlsSitAtTheirPlaces)
 {
-    struct Place { const char* name; const char* parent; QRect rect; };
+    struct Place {
+        const char* name;
+        const char* parent;
+        QRect rect;
+    };
     const Place places[] = {
-        {"Frame1", "Form2", {0, 0, 337, 65}},
-        {"CORETYPE", "Frame1", {16, 24, 113, 21}},
-        {"Option1", "Frame1", {136, 24, 57, 17}},
-        {"Option2", "Frame1", {208, 24, 97, 17}},
-        {"Frame2", "Form2", {0, 64, 329, 401}},
-        {"Frame4", "Frame2", {0, 16, 321, 97}},
-        {"Text1(0)", "Frame4", {8, 64, 57, 18}},
-        {"Text1(4)", "Frame4", {192, 64, 41, 18}},
-        {"Text1(6)", "Frame4", {272, 64, 41, 18}},
-        {"Frame5", "Frame2", {0, 112, 153, 73}},
-        {"Text1(17)", "Frame5", {16, 40, 49, 18}},
-        {"Text1(19)", "Frame5", {72, 40, 65, 18}},
-        {"Command3", "Frame2", {168, 128, 57, 25}},
-        {"Command1", "Frame2", {240, 128, 81, 25}},
-        {"Frame3", "Frame2", {0, 200, 321, 65}},
-        {"Text1(20)", "Frame3", {8, 40, 57, 18}},
-        {"Text1(21)", "Frame3", {64, 40, 65, 18}},
-        {"Text1(24)", "Frame3", {128, 40, 41, 18}},
-        {"Text1(23)", "Frame3", {176, 40, 65, 18}},
-        {"Text1(18)", "Frame3", {248, 40, 57, 18}},
-        {"fig", "Frame2", {0, 272, 329, 121}},
-        {"WebBrowser1", "Form2", {0, 464, 329, 137}},
+        {"Frame1", "Form2", {0, 0, 337, 65}},       {"CORETYPE", "Frame1", {16, 24, 113, 21}},
+        {"Option1", "Frame1", {136, 24, 57, 17}},   {"Option2", "Frame1", {208, 24, 97, 17}},
+        {"Frame2", "Form2", {0, 64, 329, 401}},     {"Frame4", "Frame2", {0, 16, 321, 97}},
+        {"Text1(0)", "Frame4", {8, 64, 57, 18}},    {"Text1(4)", "Frame4", {192, 64, 41, 18}},
+        {"Text1(6)", "Frame4", {272, 64, 41, 18}},  {"Frame5", "Frame2", {0, 112, 153, 73}},
+        {"Text1(17)", "Frame5", {16, 40, 49, 18}},  {"Text1(19)", "Frame5", {72, 40, 65, 18}},
+        {"Command3", "Frame2", {168, 128, 57, 25}}, {"Command1", "Frame2", {240, 128, 81, 25}},
+        {"Frame3", "Frame2", {0, 200, 321, 65}},    {"Text1(20)", "Frame3", {8, 40, 57, 18}},
+        {"Text1(21)", "Frame3", {64, 40, 65, 18}},  {"Text1(24)", "Frame3", {128, 40, 41, 18}},
+        {"Text1(23)", "Frame3", {176, 40, 65, 18}}, {"Text1(18)", "Frame3", {248, 40, 57, 18}},
+        {"fig", "Frame2", {0, 272, 329, 121}},      {"WebBrowser1", "Form2", {0, 464, 329, 137}},
     };
     for (const Place& p : places) {
         QWidget* w = widget(p.name);
@@ -138,9 +137,9 @@ TEST_F(DrumCoreTest, TabWalksTheKeyboardOrderSelectingEachFieldsText)
 {
     // The option group takes one stop, the chosen option (its members are reached with the
     // arrow keys).
-    const char* order[] = {"Option1", "Command3", "Text1(19)", "Text1(17)", "Text1(6)",
-                           "Text1(5)", "Text1(4)", "Text1(3)", "Text1(2)", "Text1(1)",
-                           "Text1(0)", "Text1(18)", "Text1(24)", "Text1(23)", "Text1(21)",
+    const char* order[] = {"Option1",   "Command3",  "Text1(19)", "Text1(17)", "Text1(6)",
+                           "Text1(5)",  "Text1(4)",  "Text1(3)",  "Text1(2)",  "Text1(1)",
+                           "Text1(0)",  "Text1(18)", "Text1(24)", "Text1(23)", "Text1(21)",
                            "Text1(20)", "Command1"};
     type({{18, "41.7"}, {20, "10.6"}, {21, "0.761"}, {23, "0.0075"}, {24, "0.779"}});
     focus(coreType());
@@ -289,8 +288,9 @@ TEST_F(DrumCoreTest, FigureIsStretchedOverThePicture)
     QLabel* fig = find<QLabel>(window_, "fig");
     const QImage shown = fig->grab().toImage();
     ASSERT_EQ(shown.size(), fig->size() * fig->devicePixelRatioF());
-    for (const QPoint p : {QPoint(2, 2), QPoint(shown.width() - 3, 2), QPoint(2, shown.height() - 3),
-                           QPoint(shown.width() - 3, shown.height() - 3)}) {
+    for (const QPoint p :
+         {QPoint(2, 2), QPoint(shown.width() - 3, 2), QPoint(2, shown.height() - 3),
+          QPoint(shown.width() - 3, shown.height() - 3)}) {
         const QColor c = shown.pixelColor(p);
         EXPECT_GT(c.red(), 150) << p.x() << "," << p.y();  // the red DRCORE picture
         EXPECT_LT(c.green(), 90) << p.x() << "," << p.y();

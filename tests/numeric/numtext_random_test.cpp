@@ -48,7 +48,10 @@ std::string FromHexBytes(const std::string& s)
     return out;
 }
 
-std::string Pattern(int decimals) { return decimals == 0 ? "0" : "0." + std::string(decimals, '0'); }
+std::string Pattern(int decimals)
+{
+    return decimals == 0 ? "0" : "0." + std::string(decimals, '0');
+}
 
 // What a parse gives, as text for messages: the value in hex, or FAULT.
 std::string Outcome(const std::string& text)
@@ -83,8 +86,7 @@ protected:
         static std::vector<std::string> all;
         return all;
     }
-    template <typename Check>
-    static Counts ForEach(char kind, Check check)
+    template <typename Check> static Counts ForEach(char kind, Check check)
     {
         Counts counts;
         for (const std::string& line : lines()) {
@@ -156,7 +158,8 @@ TEST_F(ReferenceCases, ParseTypedTexts)
         if (want != "FAULT") {
             char buffer[64];
             want.assign(buffer, std::to_chars(buffer, buffer + sizeof buffer, FromHex(expected),
-                                              std::chars_format::hex).ptr);
+                                              std::chars_format::hex)
+                                    .ptr);
         }
         const std::string got = Outcome(text);
         EXPECT_EQ(got, want) << "ParseNumber([" << text << "])";
@@ -187,7 +190,8 @@ TEST(GeneratedDecimals, FifteenDigitRoundTrip)
             if (e < 0) {
                 canonical += "0." + std::string(-e - 1, '0') + digits;
             } else {
-                const std::string padded = digits + std::string(e + 1 > count ? e + 1 - count : 0, '0');
+                const std::string padded =
+                    digits + std::string(e + 1 > count ? e + 1 - count : 0, '0');
                 canonical += padded.substr(0, e + 1);
                 if (count > e + 1)
                     canonical += "." + digits.substr(e + 1);
@@ -225,7 +229,9 @@ TEST(GeneratedDecimals, MegabyteText)
     EXPECT_EQ(numeric::FormatFixed(numeric::FormulaResult::OfText(text), "0.000"), "1.111");
     const std::string blanks = std::string(1 << 20, ' ') + "-&H" + std::string(1 << 20, '0') + "10";
     EXPECT_EQ(numeric::ParseNumber(blanks), 0.0);  // a sign before '&H' is no number
-    EXPECT_EQ(numeric::ParseNumber(std::string(1 << 20, '\t') + "&H" + std::string(1 << 20, '0') + "10"), 16.0);
+    EXPECT_EQ(
+        numeric::ParseNumber(std::string(1 << 20, '\t') + "&H" + std::string(1 << 20, '0') + "10"),
+        16.0);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 // unit), result fields say they hold results, buttons and options are named by their captions,
 // drawings and lines are not named; the selector works through the accessible action.
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFrame>
@@ -86,22 +86,22 @@ protected:
 TEST_F(AccessibilityTest, MainWindowFieldsAreNamedByTheirLabels)
 {
     expectNames(&main_, {
-        {"N1", "初级绕组匝数(Ts)", false},
-        {"Lm", "绕组平均匝长(cm)", false},
-        {"Text1", "初次级绕组绝缘总层数(L)", false},
-        {"Text2", "绕组绝缘胶纸厚度(cm)", false},
-        {"TTH", "初次级绕组绝缘总厚度(cm)", true},
-        {"WTH", "绕组总厚度(cm)", false},
-        {"windW", "绕组绕线宽度(cm)", false},
-        {"LS", "漏感Ls(uH)", true},
-        {"txtAE", "磁心截面积Ae(mm2)", false},
-        {"txtLe", "磁心磁路长度Le(mm)", false},
-        {"txtL", "电感量L(uH)", false},
-        {"txtTurns", "匝数(Ts)", false},
-        {"txtUe", "有效导磁率Ue", true},
-        {"txtGap", "气隙长度gap(mm)", true},
-        {"Text3", "计算结果显示", true},
-    });
+                            {"N1", "初级绕组匝数(Ts)", false},
+                            {"Lm", "绕组平均匝长(cm)", false},
+                            {"Text1", "初次级绕组绝缘总层数(L)", false},
+                            {"Text2", "绕组绝缘胶纸厚度(cm)", false},
+                            {"TTH", "初次级绕组绝缘总厚度(cm)", true},
+                            {"WTH", "绕组总厚度(cm)", false},
+                            {"windW", "绕组绕线宽度(cm)", false},
+                            {"LS", "漏感Ls(uH)", true},
+                            {"txtAE", "磁心截面积Ae(mm2)", false},
+                            {"txtLe", "磁心磁路长度Le(mm)", false},
+                            {"txtL", "电感量L(uH)", false},
+                            {"txtTurns", "匝数(Ts)", false},
+                            {"txtUe", "有效导磁率Ue", true},
+                            {"txtGap", "气隙长度gap(mm)", true},
+                            {"Text3", "计算结果显示", true},
+                        });
     expectEveryFieldNamed(&main_);
     expectButtonsSpeakCaptions(&main_);
 }
@@ -111,21 +111,21 @@ TEST_F(AccessibilityTest, DrumCoreFieldsFollowTheirLabelsAcrossCoreTypes)
     QWidget* form2 = main_.showDrumCoreWindow();
     testing_support::showAndWait(form2);
     expectNames(form2, {
-        {"Text1(0)", "规格型号", false},
-        {"Text1(1)", "外径A", false},
-        {"Text1(2)", "中柱B", false},
-        {"Text1(3)", "C", false},
-        {"Text1(4)", "长D", false},
-        {"Text1(5)", "E", false},
-        {"Text1(6)", "幅宽F", false},
-        {"Text1(17)", "磁导率Ue", false},
-        {"Text1(19)", "电感量 (uH)", false},
-        {"Text1(20)", "圈数", true},
-        {"Text1(21)", "最大线径(mm)", true},
-        {"Text1(24)", "铜重(g)", true},
-        {"Text1(23)", "DCR-max. (Ω)", true},
-        {"Text1(18)", "AL (nH/N2)", true},
-    });
+                           {"Text1(0)", "规格型号", false},
+                           {"Text1(1)", "外径A", false},
+                           {"Text1(2)", "中柱B", false},
+                           {"Text1(3)", "C", false},
+                           {"Text1(4)", "长D", false},
+                           {"Text1(5)", "E", false},
+                           {"Text1(6)", "幅宽F", false},
+                           {"Text1(17)", "磁导率Ue", false},
+                           {"Text1(19)", "电感量 (uH)", false},
+                           {"Text1(20)", "圈数", true},
+                           {"Text1(21)", "最大线径(mm)", true},
+                           {"Text1(24)", "铜重(g)", true},
+                           {"Text1(23)", "DCR-max. (Ω)", true},
+                           {"Text1(18)", "AL (nH/N2)", true},
+                       });
     expectEveryFieldNamed(form2);
     expectButtonsSpeakCaptions(form2);
 
@@ -136,7 +136,6 @@ TEST_F(AccessibilityTest, DrumCoreFieldsFollowTheirLabelsAcrossCoreTypes)
     EXPECT_EQ(find<QLabel>(form2, QStringLiteral("Label3(6)"))->text().toStdString(), "长B");
     EXPECT_EQ(find<QWidget>(form2, QStringLiteral("Text1(4)"))->accessibleName().toStdString(),
               "长B");
-
 }
 
 TEST_F(AccessibilityTest, ConductorFieldsAreNamedByTheirLabels)
@@ -144,33 +143,32 @@ TEST_F(AccessibilityTest, ConductorFieldsAreNamedByTheirLabels)
     QWidget* form3 = main_.showConductorWindow();
     testing_support::showAndWait(form3);
     expectNames(form3, {
-        {"TxtWireD", "线径mm ф", false},
-        {"TxtWireS", "截面积S(mm2)", true},
-        {"CmbWire", "线材", false},
-        {"TxtWireOM", "导体电阻Ω.M", true},
-        {"TxtWireLeng", "长度L(M)", false},
-        {"TxtWireWeig", "重量We(g)", true},
-        {"TxtWireDCR", "电阻R(Ω)", true},
-        {"TxtAwg", "AWG", false},
-        {"TxtI", "允许电流A", false},
-        {"TxtJ", "电流密度A/mm2", false},
-        {"TxtRac", "交直流电阻比Rac/Rdc", true},
-        {"TxtR", "Rac", true},
-        {"TxtF", "频率KHz", false},
-        {"TxtHfT", "趋表深度mm", false},
-        {"TxtHftMax", "最大线径及厚度", true},
-        {"TxtLitzD", "单支线径mm ф", false},
-        {"TxtLitzP", "股数 P", false},
-        {"TxtLitzS", "截面积S(mm2)", true},
-        {"TxtLitzDCR", "电阻R(Ω)", true},
-        {"TxtFoilTh", "铜皮厚度(mm)", false},
-        {"TxtFoilWd", "铜皮宽度(mm)", false},
-        {"TxtFoilS", "截面积S(mm2)", true},
-        {"TxtFoilDCR", "电阻R(Ω)", true},
-    });
+                           {"TxtWireD", "线径mm ф", false},
+                           {"TxtWireS", "截面积S(mm2)", true},
+                           {"CmbWire", "线材", false},
+                           {"TxtWireOM", "导体电阻Ω.M", true},
+                           {"TxtWireLeng", "长度L(M)", false},
+                           {"TxtWireWeig", "重量We(g)", true},
+                           {"TxtWireDCR", "电阻R(Ω)", true},
+                           {"TxtAwg", "AWG", false},
+                           {"TxtI", "允许电流A", false},
+                           {"TxtJ", "电流密度A/mm2", false},
+                           {"TxtRac", "交直流电阻比Rac/Rdc", true},
+                           {"TxtR", "Rac", true},
+                           {"TxtF", "频率KHz", false},
+                           {"TxtHfT", "趋表深度mm", false},
+                           {"TxtHftMax", "最大线径及厚度", true},
+                           {"TxtLitzD", "单支线径mm ф", false},
+                           {"TxtLitzP", "股数 P", false},
+                           {"TxtLitzS", "截面积S(mm2)", true},
+                           {"TxtLitzDCR", "电阻R(Ω)", true},
+                           {"TxtFoilTh", "铜皮厚度(mm)", false},
+                           {"TxtFoilWd", "铜皮宽度(mm)", false},
+                           {"TxtFoilS", "截面积S(mm2)", true},
+                           {"TxtFoilDCR", "电阻R(Ω)", true},
+                       });
     expectEveryFieldNamed(form3);
     expectButtonsSpeakCaptions(form3);
-
 }
 
 // An editable combo box speaks its name, not its text (which is its value); its edit part,
@@ -211,10 +209,12 @@ TEST_F(AccessibilityTest, CombosSpeakTheirNamesAndTheirTextsAsValues)
 TEST_F(AccessibilityTest, DrawingsAndLinesAreNotNamed)
 {
     int decorations = 0;
-    for (QWidget* window : {static_cast<QWidget*>(&main_), static_cast<QWidget*>(main_.showDrumCoreWindow()),
-                            static_cast<QWidget*>(main_.showConductorWindow())}) {
+    for (QWidget* window :
+         {static_cast<QWidget*>(&main_), static_cast<QWidget*>(main_.showDrumCoreWindow()),
+          static_cast<QWidget*>(main_.showConductorWindow())}) {
         for (QFrame* frame : window->findChildren<QFrame*>()) {
-            const bool line = frame->metaObject() == &QFrame::staticMetaObject
+            const bool line =
+                frame->metaObject() == &QFrame::staticMetaObject
                 && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine);
             if (!line && !qobject_cast<ui::Shape*>(frame))
                 continue;
@@ -313,7 +313,8 @@ TEST(OptionChosen, RunsOnceForEveryWayOfChoosing)
         {"a click on the chosen one", [&] { testing_support::click(first); }, 2, 0},
         {"the arrow key chooses the second",
          [&] { testing_support::pressKey(first, Qt::Key_Down); }, 2, 1},
-        {"Space on the chosen one", [&] { testing_support::pressKey(second, Qt::Key_Space); }, 2, 2},
+        {"Space on the chosen one", [&] { testing_support::pressKey(second, Qt::Key_Space); }, 2,
+         2},
         {"the program chooses the first", [&] { first->setChecked(true); }, 3, 2},
         {"click() on the second", [&] { second->click(); }, 3, 3},
         {"a press that leaves the button before its release",

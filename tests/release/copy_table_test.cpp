@@ -84,7 +84,8 @@ QString expectedHtml(QWidget* window, const std::vector<Cell>& rows)
 {
     QString html = u("<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n"
                      "<caption>")
-                   + window->windowTitle() + u("</caption>\n<tr><th>分组</th><th>名称</th><th>数值</th></tr>\n");
+                   + window->windowTitle()
+                   + u("</caption>\n<tr><th>分组</th><th>名称</th><th>数值</th></tr>\n");
     for (const Cell& c : rows)
         html += u("<tr><td>") + u(c.group) + u("</td><td>")
                 + expectedName(window, c).toHtmlEscaped() + u("</td><td>") + u(c.value)
@@ -104,8 +105,12 @@ struct FieldState {
 
     static FieldState of(QLineEdit* edit)
     {
-        return {edit->text(),        edit->selectedText(),    edit->selectionStart(),
-                edit->cursorPosition(), edit->isUndoAvailable(), edit->isRedoAvailable(),
+        return {edit->text(),
+                edit->selectedText(),
+                edit->selectionStart(),
+                edit->cursorPosition(),
+                edit->isUndoAvailable(),
+                edit->isRedoAvailable(),
                 QApplication::focusWidget()};
     }
     bool operator==(const FieldState&) const = default;
@@ -115,7 +120,8 @@ std::ostream& operator<<(std::ostream& os, const FieldState& s)
 {
     return os << '"' << s.text.toStdString() << "\" selected \"" << s.selected.toStdString()
               << "\" from " << s.selectionStart << " cursor " << s.cursor << " undo " << s.undo
-              << " redo " << s.redo << " focus " << (s.focus ? s.focus->objectName().toStdString() : "-");
+              << " redo " << s.redo << " focus "
+              << (s.focus ? s.focus->objectName().toStdString() : "-");
 }
 
 // The context menu a right click opens on the edit, or nullptr. The platform turns the
@@ -141,8 +147,8 @@ void moveMouseOnto(QMenu* menu, QPoint to)
     constexpr int kSteps = 8;
     for (int step = 1; step <= kSteps; ++step) {
         const QPoint at = to * step / kSteps;
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(menu->mapToGlobal(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(menu->mapToGlobal(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(menu, &move);
     }
 }
@@ -292,12 +298,9 @@ std::vector<Cell> form1Leakage()
 std::vector<Cell> form1Gap()
 {
     return {
-        {"Text3", "", nullptr, "Gap:0.404mm"},
-        {"txtAE", kGap, "磁心截面积Ae(mm2)", "33.5"},
-        {"txtLe", kGap, "磁心磁路长度Le(mm)", "44.9"},
-        {"txtL", kGap, "电感量L(uH)", "1000"},
-        {"txtTurns", kGap, "匝数(Ts)", "100"},
-        {"txtUe", kGap, "有效导磁率Ue", "106"},
+        {"Text3", "", nullptr, "Gap:0.404mm"},         {"txtAE", kGap, "磁心截面积Ae(mm2)", "33.5"},
+        {"txtLe", kGap, "磁心磁路长度Le(mm)", "44.9"}, {"txtL", kGap, "电感量L(uH)", "1000"},
+        {"txtTurns", kGap, "匝数(Ts)", "100"},         {"txtUe", kGap, "有效导磁率Ue", "106"},
         {"txtGap", kGap, "气隙长度gap(mm)", "0.404"},
     };
 }
@@ -465,10 +468,9 @@ TEST(ValueTableFormats, LineBreaksBecomeSpacesAndCellsAreEscaped)
         {u("a\r\nb"), u("c\nd"), u("e\rf\u2028g\th")},
         {QString(), u("<x>"), QString()},
     };
-    EXPECT_EQ(ui::valueTablePlainText(rows).toStdString(),
-              "分组\t名称\t数值\n"
-              "a b\tc d\te f g h\n"
-              "\t<x>\t\n");
+    EXPECT_EQ(ui::valueTablePlainText(rows).toStdString(), "分组\t名称\t数值\n"
+                                                           "a b\tc d\te f g h\n"
+                                                           "\t<x>\t\n");
     EXPECT_EQ(ui::valueTableHtml(u("A&B"), rows).toStdString(),
               "<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n"
               "<caption>A&amp;B</caption>\n"
@@ -488,9 +490,12 @@ TEST_F(CopyTableSingleTest, ShortcutWorksWithTheFocusAnywhereInTheWindow)
         const char* firstRow;
     };
     const Where table[] = {
-        {[](MainWindow& m) -> QWidget* { return &m; }, "Option1(1)", "1.E型变压器漏感估算\t初级绕组匝数(Ts)\t100"},
-        {[](MainWindow& m) -> QWidget* { return m.showDrumCoreWindow(); }, "Command3", "磁心尺寸\t规格型号\tDR8*10"},
-        {[](MainWindow& m) -> QWidget* { return m.showConductorWindow(); }, "Option2", "1.输入单支漆包线尺寸\t线径mm ф\t"},
+        {[](MainWindow& m) -> QWidget* { return &m; }, "Option1(1)",
+         "1.E型变压器漏感估算\t初级绕组匝数(Ts)\t100"},
+        {[](MainWindow& m) -> QWidget* { return m.showDrumCoreWindow(); }, "Command3",
+         "磁心尺寸\t规格型号\tDR8*10"},
+        {[](MainWindow& m) -> QWidget* { return m.showConductorWindow(); }, "Option2",
+         "1.输入单支漆包线尺寸\t线径mm ф\t"},
     };
     for (const Where& w : table) {
         SCOPED_TRACE(w.control);
@@ -507,11 +512,13 @@ TEST_F(CopyTableSingleTest, ShortcutWorksWithTheFocusAnywhereInTheWindow)
         EXPECT_TRUE(data->text().startsWith(u("分组\t名称\t数值\n"))) << data->text().toStdString();
         EXPECT_TRUE(data->text().contains(u("\n") + u(w.firstRow) + u("\n")))
             << data->text().toStdString();
-        EXPECT_TRUE(data->html().contains(u("<caption>") + window->windowTitle() + u("</caption>")));
+        EXPECT_TRUE(
+            data->html().contains(u("<caption>") + window->windowTitle() + u("</caption>")));
         const QList<QAction*> actions = window->actions();
         EXPECT_EQ(std::count_if(actions.begin(), actions.end(),
                                 [](const QAction* a) {
-                                    return a->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
+                                    return a->shortcut()
+                                           == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C);
                                 }),
                   1);
     }
@@ -535,13 +542,13 @@ TEST_F(CopyTableSingleTest, MenuKeepsTheStandardEntries)
     QApplication::processEvents();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Windows, CopyTableTest,
-    ::testing::Combine(::testing::ValuesIn(cases()),
-                       ::testing::Values(Route::Shortcut, Route::Menu)),
-    [](const ::testing::TestParamInfo<std::tuple<Case, Route>>& info) {
-        return std::string(std::get<0>(info.param).title)
-               + (std::get<1>(info.param) == Route::Shortcut ? "Shortcut" : "Menu");
-    });
+INSTANTIATE_TEST_SUITE_P(Windows, CopyTableTest,
+                         ::testing::Combine(::testing::ValuesIn(cases()),
+                                            ::testing::Values(Route::Shortcut, Route::Menu)),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, Route>>& info) {
+                             return std::string(std::get<0>(info.param).title)
+                                    + (std::get<1>(info.param) == Route::Shortcut ? "Shortcut"
+                                                                                  : "Menu");
+                         });
 
 }  // namespace

@@ -32,7 +32,8 @@ double expectedScale()
     // A font resolution set for the desktop scales like a factor of its own (dpi / 96).
     const QByteArray factor = qgetenv("QT_SCALE_FACTOR");
     const QByteArray dpi = qgetenv("QT_FONT_DPI");
-    return (factor.isEmpty() ? 1.0 : factor.toDouble()) * (dpi.isEmpty() ? 1.0 : dpi.toDouble() / 96);
+    return (factor.isEmpty() ? 1.0 : factor.toDouble())
+           * (dpi.isEmpty() ? 1.0 : dpi.toDouble() / 96);
 }
 
 struct Place {
@@ -64,37 +65,40 @@ protected:
 
 TEST_F(HiDpiTest, MainWindowKeepsItsPlaces)
 {
-    expectWindow(&main_, QSize(343, 600), {
-        {"Text3", QRect(0, 0, 329, 45)},
-        {"Frame2", QRect(0, 40, 329, 41)},
-        {"Frame1", QRect(0, 80, 329, 297)},
-        {"N1", QRect(160, 32, 73, 19)},
-        {"LS", QRect(88, 272, 121, 19)},
-    });
+    expectWindow(&main_, QSize(343, 600),
+                 {
+                     {"Text3", QRect(0, 0, 329, 45)},
+                     {"Frame2", QRect(0, 40, 329, 41)},
+                     {"Frame1", QRect(0, 80, 329, 297)},
+                     {"N1", QRect(160, 32, 73, 19)},
+                     {"LS", QRect(88, 272, 121, 19)},
+                 });
     expectCaptionsWhole(&main_);
 }
 
 TEST_F(HiDpiTest, DrumCoreWindowKeepsItsPlaces)
 {
     QWidget* form2 = main_.showDrumCoreWindow();
-    expectWindow(form2, QSize(338, 608), {
-        {"Frame1", QRect(0, 0, 337, 65)},
-        {"CORETYPE", QRect(16, 24, 113, 21)},
-        {"Text1(17)", QRect(16, 40, 49, 18)},
-        {"Text1(18)", QRect(248, 40, 57, 18)},
-    });
+    expectWindow(form2, QSize(338, 608),
+                 {
+                     {"Frame1", QRect(0, 0, 337, 65)},
+                     {"CORETYPE", QRect(16, 24, 113, 21)},
+                     {"Text1(17)", QRect(16, 40, 49, 18)},
+                     {"Text1(18)", QRect(248, 40, 57, 18)},
+                 });
     expectCaptionsWhole(form2);
 }
 
 TEST_F(HiDpiTest, ConductorWindowKeepsItsPlaces)
 {
     QWidget* form3 = main_.showConductorWindow();
-    expectWindow(form3, QSize(376, 463), {
-        {"Frame1", QRect(0, 0, 185, 321)},
-        {"TxtWireD", QRect(88, 24, 81, 18)},
-        {"TxtRac", QRect(96, 264, 73, 18)},
-        {"WebBrowser1", QRect(0, 320, 377, 137)},
-    });
+    expectWindow(form3, QSize(376, 463),
+                 {
+                     {"Frame1", QRect(0, 0, 185, 321)},
+                     {"TxtWireD", QRect(88, 24, 81, 18)},
+                     {"TxtRac", QRect(96, 264, 73, 18)},
+                     {"WebBrowser1", QRect(0, 320, 377, 137)},
+                 });
     expectCaptionsWhole(form3);
 }
 
@@ -153,7 +157,8 @@ protected:
             file.write(QByteArray("not a JPEG picture"));
             break;
         }
-        case Twice::Missing: break;
+        case Twice::Missing:
+            break;
         }
     }
 

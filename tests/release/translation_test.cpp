@@ -94,9 +94,9 @@ TEST_F(TranslationTest, FieldContextMenuIsChinese)
         // Qt shows the menu without waiting for it.
         ASSERT_TRUE(QTest::qWaitFor([&inspect] { return inspect.seen == 1; }));
         // Qt's entries, then the program's own copy of the window's values.
-        const std::vector<std::string> expected = {
-            "撤消(&U)", "重做(&R)", "剪切(&T)", "复制(&C)", "粘贴(&P)", "删除", "全选",
-            "复制全部数值"};
+        const std::vector<std::string> expected = {"撤消(&U)", "重做(&R)",    "剪切(&T)",
+                                                   "复制(&C)", "粘贴(&P)",    "删除",
+                                                   "全选",     "复制全部数值"};
         EXPECT_EQ(texts, expected);
     }
 }

@@ -39,7 +39,8 @@ TEST(FuzzReplay, SeedsAndFindings)
     ASSERT_GE(files.size(), 50u) << "the seed corpus is missing";
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
-        const std::string input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string input((std::istreambuf_iterator<char>(in)),
+                                std::istreambuf_iterator<char>());
         SCOPED_TRACE(file.filename().string());
         RunOne(input);
     }

@@ -27,21 +27,103 @@ const std::vector<QString>& ShortHostileTexts()
 {
     static const std::vector<QString> texts = [] {
         const char* utf8[] = {
-            "", "-", ".", "+", "-.", "+.", "e", "E5", ".e1", "1e", "1e+", "1e-", "--5", "+-5",
-            "1e309", "-1e309", "1e308", "-1e308", "9e307", "1e-400", "-1e-400",
-            "1.79769313486231E+308", "1.79769313486232E+308", "1.7976931348623157e308",
-            "4.94065645841247E-324", "2.2250738585072E-308",
-            "&HFFFFFFFFFF", "&HFFFFFFFF", "&HFFFF", "&H8000", "&H", "&O777", "&O", "&", "&h7fffffff",
-            " 1 000", "1,5", "0,5", "0.81mm", "20# ", "1.2.3", "4.", "04.50", "1E-05", "-0", "0",
-            "00000", "0.000", ".5", "-3", "1", "2.675", "1.005", "-2.5", "100", "1000", "0.001",
-            "1e15", "999999999999999", "123456789012345678901234567890",
-            "\t", " ", "1\n2", "3\r\n", "\r", "\n\n", "5\t", "\x01\x02\x7f", "1\x08" "2", "\x1b",
+            "",
+            "-",
+            ".",
+            "+",
+            "-.",
+            "+.",
+            "e",
+            "E5",
+            ".e1",
+            "1e",
+            "1e+",
+            "1e-",
+            "--5",
+            "+-5",
+            "1e309",
+            "-1e309",
+            "1e308",
+            "-1e308",
+            "9e307",
+            "1e-400",
+            "-1e-400",
+            "1.79769313486231E+308",
+            "1.79769313486232E+308",
+            "1.7976931348623157e308",
+            "4.94065645841247E-324",
+            "2.2250738585072E-308",
+            "&HFFFFFFFFFF",
+            "&HFFFFFFFF",
+            "&HFFFF",
+            "&H8000",
+            "&H",
+            "&O777",
+            "&O",
+            "&",
+            "&h7fffffff",
+            " 1 000",
+            "1,5",
+            "0,5",
+            "0.81mm",
+            "20# ",
+            "1.2.3",
+            "4.",
+            "04.50",
+            "1E-05",
+            "-0",
+            "0",
+            "00000",
+            "0.000",
+            ".5",
+            "-3",
+            "1",
+            "2.675",
+            "1.005",
+            "-2.5",
+            "100",
+            "1000",
+            "0.001",
+            "1e15",
+            "999999999999999",
+            "123456789012345678901234567890",
+            "\t",
+            " ",
+            "1\n2",
+            "3\r\n",
+            "\r",
+            "\n\n",
+            "5\t",
+            "\x01\x02\x7f",
+            "1\x08"
+            "2",
+            "\x1b",
             "\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93.\xef\xbc\x95",  // full-width 123.5
-            "\xe9\x93\x9c\xe7\xba\xbf", "\xe9\x93\x9d\xe7\xba\xbf",  // two material names
+            "\xe9\x93\x9c\xe7\xba\xbf",
+            "\xe9\x93\x9d\xe7\xba\xbf",  // two material names
             "\xe9\x93\x9c\xe5\x8c\x85\xe9\x93\x9d\xe7\xba\xbf 10A 10H",
-            "R CORE", "DR CORE", "R COR", "r core", "DR8*10", "abc", "\xc2\xbd", "\xd9\xa3",
-            "\xe2\x80\x8b" "5", "5\xc2\xa0" "000", "\xf0\x9f\xa7\xb2", "\xe2\x80\xae" "12",
-            "1.#QO", "-1.#IO", "1e99999999999999999999", "0x10", "1_000", "1'000", "\xe2\x88\x9e",
+            "R CORE",
+            "DR CORE",
+            "R COR",
+            "r core",
+            "DR8*10",
+            "abc",
+            "\xc2\xbd",
+            "\xd9\xa3",
+            "\xe2\x80\x8b"
+            "5",
+            "5\xc2\xa0"
+            "000",
+            "\xf0\x9f\xa7\xb2",
+            "\xe2\x80\xae"
+            "12",
+            "1.#QO",
+            "-1.#IO",
+            "1e99999999999999999999",
+            "0x10",
+            "1_000",
+            "1'000",
+            "\xe2\x88\x9e",
         };
         std::vector<QString> out;
         for (const char* t : utf8)
@@ -74,7 +156,8 @@ QString LongText(int kind)
     case 2:
         return QStringLiteral("0.") + QString(100000, QLatin1Char('0')) + QStringLiteral("1");
     case 3:
-        return QStringLiteral("-") + Repeated(QStringLiteral("3"), 100000) + QStringLiteral("E-99990");
+        return QStringLiteral("-") + Repeated(QStringLiteral("3"), 100000)
+               + QStringLiteral("E-99990");
     case 4:
         return Repeated(QStringLiteral("1 000\n"), 20000);
     default:
@@ -84,13 +167,14 @@ QString LongText(int kind)
 
 QString MegabyteText()
 {
-    return WithoutN(Repeated(QString::fromUtf8("12.5mm, 0.81 \xe9\x93\x9c\t&H7F\r\n").left(16), 1 << 16));
+    return WithoutN(
+        Repeated(QString::fromUtf8("12.5mm, 0.81 \xe9\x93\x9c\t&H7F\r\n").left(16), 1 << 16));
 }
 
 bool MentionsInfinityOrNan(const QString& text)
 {
     return text.contains(QLatin1String("inf"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("nan"), Qt::CaseInsensitive);
+           || text.contains(QLatin1String("nan"), Qt::CaseInsensitive);
 }
 
 }  // namespace robustness

@@ -39,7 +39,8 @@ const char* const kSchemes[] = {"http", "https", "file", "mailto"};
 bool IsProgramWindow(const QWidget* w)
 {
     const QString name = w->objectName();
-    return name == QLatin1String("Form1") || name == QLatin1String("Form2") || name == QLatin1String("Form3");
+    return name == QLatin1String("Form1") || name == QLatin1String("Form2")
+           || name == QLatin1String("Form3");
 }
 
 QString Shortened(const QString& text)
@@ -55,8 +56,8 @@ std::string Describe(const QString& text)
     std::string out;
     for (QChar c : Shortened(text)) {
         if (c.unicode() < 0x20)
-            out += "\\x" + std::string(1, "0123456789abcdef"[c.unicode() >> 4]) +
-                   std::string(1, "0123456789abcdef"[c.unicode() & 15]);
+            out += "\\x" + std::string(1, "0123456789abcdef"[c.unicode() >> 4])
+                   + std::string(1, "0123456789abcdef"[c.unicode() & 15]);
         else
             out += QString(c).toStdString();
     }
@@ -188,7 +189,8 @@ struct QuestionAnswerer::Poll {
     std::chrono::steady_clock::time_point deadline;
 };
 
-QuestionAnswerer::QuestionAnswerer(Answer answer, std::chrono::milliseconds patience) : poll_(new Poll)
+QuestionAnswerer::QuestionAnswerer(Answer answer, std::chrono::milliseconds patience)
+    : poll_(new Poll)
 {
     poll_->deadline = std::chrono::steady_clock::now() + patience;
     poll_->timer.setInterval(5);
@@ -253,8 +255,7 @@ QWidget* Monkey::randomOpenWindow()
     return windows[static_cast<std::size_t>(pick(static_cast<int>(windows.size())))];
 }
 
-template <class T>
-std::vector<T*> Monkey::usable(QWidget* window) const
+template <class T> std::vector<T*> Monkey::usable(QWidget* window) const
 {
     std::vector<T*> out;
     for (T* w : window->findChildren<T*>())
@@ -318,7 +319,8 @@ QString Monkey::textToEnter(bool pasting)
         return texts[static_cast<std::size_t>(pick(static_cast<int>(texts.size())))];
     if (roll < 9)
         return RandomShortText(rng_, 24);
-    return texts[static_cast<std::size_t>(pick(static_cast<int>(texts.size())))] + RandomShortText(rng_, 8);
+    return texts[static_cast<std::size_t>(pick(static_cast<int>(texts.size())))]
+           + RandomShortText(rng_, 8);
 }
 
 void Monkey::typeInField()
@@ -330,7 +332,10 @@ void Monkey::typeInField()
     QLineEdit* field = fields[static_cast<std::size_t>(pick(static_cast<int>(fields.size())))];
     const QString text = textToEnter(false);
     const int how = pick(4);
-    note("type " + Describe(text) + " into " + NameOf(field) + (how == 0 ? " (clicked)" : how == 1 ? " (at end)" : ""));
+    note("type " + Describe(text) + " into " + NameOf(field)
+         + (how == 0   ? " (clicked)"
+            : how == 1 ? " (at end)"
+                       : ""));
     if (how == 0) {
         window->activateWindow();
         QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
@@ -379,8 +384,8 @@ void Monkey::enterWithModifiers()
     }
     const Qt::KeyboardModifiers modifiers = randomModifiers();
     const bool keypad = pick(4) == 0;
-    note("Enter (modifiers " + std::to_string(static_cast<int>(modifiers) >> 25) + (keypad ? ", keypad" : "") +
-         ") in " + NameOf(target));
+    note("Enter (modifiers " + std::to_string(static_cast<int>(modifiers) >> 25)
+         + (keypad ? ", keypad" : "") + ") in " + NameOf(target));
     if (keypad)
         testing_support::pressKey(target, Qt::Key_Enter, modifiers | Qt::KeypadModifier);
     else
@@ -452,7 +457,8 @@ void Monkey::clickControl()
         return;
     QWidget* control = controls[static_cast<std::size_t>(pick(static_cast<int>(controls.size())))];
     const QRect area = control->rect();
-    const QPoint at(area.left() + pick(std::max(1, area.width())), area.top() + pick(std::max(1, area.height())));
+    const QPoint at(area.left() + pick(std::max(1, area.width())),
+                    area.top() + pick(std::max(1, area.height())));
     const bool twice = pick(8) == 0;
     note(std::string(twice ? "double-click " : "click ") + NameOf(control));
     window->activateWindow();
@@ -474,28 +480,32 @@ void Monkey::chooseFromCombo()
     if (combo->count() == 0)
         return;
     const int index = pick(combo->count());
-    note("choose item " + std::to_string(index) + " of " + NameOf(combo) + " (showing " + Describe(combo->currentText()) +
-         ", item " + std::to_string(combo->currentIndex()) + ")");
+    note("choose item " + std::to_string(index) + " of " + NameOf(combo) + " (showing "
+         + Describe(combo->currentText()) + ", item " + std::to_string(combo->currentIndex())
+         + ")");
     // Opens the drop-down list and clicks the row.
     combo->showPopup();
     QApplication::processEvents();
     QAbstractItemView* view = combo->view();
     const QModelIndex row = combo->model()->index(index, combo->modelColumn());
     view->scrollTo(row);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(row).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(row).center());
     QApplication::processEvents();
     if (view->isVisible()) {
         // The list sometimes lets a click that comes at once pass (it guards against the
         // release of the click that opened it); the user clicks again a moment later.
         ++counts_.secondClicks;
         QTest::qWait(QApplication::doubleClickInterval() + 50);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(row).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          view->visualRect(row).center());
         QApplication::processEvents();
     }
     ++counts_.comboChoices;
     if (combo->currentIndex() != index || combo->currentText() != combo->itemText(index))
-        failure_ = "the list choice did not take: " + NameOf(combo) + " shows " + Describe(combo->currentText()) +
-                   ", item " + std::to_string(combo->currentIndex());
+        failure_ = "the list choice did not take: " + NameOf(combo) + " shows "
+                   + Describe(combo->currentText()) + ", item "
+                   + std::to_string(combo->currentIndex());
 }
 
 void Monkey::typeComboText()
@@ -547,8 +557,10 @@ void Monkey::closeWindow()
     QWidget* window = others[static_cast<std::size_t>(pick(static_cast<int>(others.size())))];
     const bool drumCore = window->objectName() == QLatin1String("Form2");
     const auto answer = static_cast<QuestionAnswerer::Answer>(pick(4));
-    static const char* const answerNames[] = {"clicks Yes", "clicks No", "presses Enter", "presses Escape"};
-    note("close " + NameOf(window) + (drumCore ? std::string(", the user ") + answerNames[static_cast<int>(answer)] : ""));
+    static const char* const answerNames[] = {"clicks Yes", "clicks No", "presses Enter",
+                                              "presses Escape"};
+    note("close " + NameOf(window)
+         + (drumCore ? std::string(", the user ") + answerNames[static_cast<int>(answer)] : ""));
     bool asked = false;
     {
         QuestionAnswerer answerer(answer, std::chrono::milliseconds(drumCore ? 5000 : 0));
@@ -559,7 +571,8 @@ void Monkey::closeWindow()
     LetEventLoopRun();
     ++counts_.closes;
     if (drumCore && asked) {
-        const bool yes = answer == QuestionAnswerer::Answer::ClickYes || answer == QuestionAnswerer::Answer::EnterKey;
+        const bool yes = answer == QuestionAnswerer::Answer::ClickYes
+                         || answer == QuestionAnswerer::Answer::EnterKey;
         ++(yes ? counts_.answeredYes : counts_.answeredNo);
     }
     if (drumCore && !asked)
@@ -595,7 +608,8 @@ bool Monkey::step()
     std::string last = recent_.empty() ? std::string("nothing") : recent_.back();
     if (!failure_.empty()) {
         ADD_FAILURE() << failure_ << " after " << last << "\nmonkey seed " << seed_
-                      << " (repeat with MAGCALC_MONKEY_SEED=" << seed_ << ")\nrecent actions:\n" << recentActions();
+                      << " (repeat with MAGCALC_MONKEY_SEED=" << seed_ << ")\nrecent actions:\n"
+                      << recentActions();
         return false;
     }
     return checkState(last);
@@ -616,7 +630,8 @@ bool Monkey::checkState(const std::string& after)
         }
         for (QLineEdit* field : top->findChildren<QLineEdit*>())
             if (MentionsInfinityOrNan(field->text()))
-                problem += NameOf(field) + " in " + top->objectName().toStdString() + " shows " + Describe(field->text()) + "\n";
+                problem += NameOf(field) + " in " + top->objectName().toStdString() + " shows "
+                           + Describe(field->text()) + "\n";
         for (QComboBox* combo : top->findChildren<QComboBox*>())
             for (int i = 0; i < combo->count(); ++i)
                 if (MentionsInfinityOrNan(combo->itemText(i)))
@@ -639,7 +654,8 @@ bool Monkey::checkState(const std::string& after)
         return true;
     failure_ = problem;
     ADD_FAILURE() << problem << "after " << after << "\nmonkey seed " << seed_
-                  << " (repeat with MAGCALC_MONKEY_SEED=" << seed_ << ")\nrecent actions:\n" << recentActions();
+                  << " (repeat with MAGCALC_MONKEY_SEED=" << seed_ << ")\nrecent actions:\n"
+                  << recentActions();
     return false;
 }
 

@@ -66,8 +66,9 @@ public:
     int bigPastes() const { return megabytePastes_ + longPastes_; }
     // How often each kind of action ran, and the closing questions answered each way.
     struct Counts {
-        int typed = 0, pasted = 0, enters = 0, keys = 0, clicks = 0, comboChoices = 0, comboTexts = 0,
-            selections = 0, closes = 0, answeredYes = 0, answeredNo = 0, secondClicks = 0;
+        int typed = 0, pasted = 0, enters = 0, keys = 0, clicks = 0, comboChoices = 0,
+            comboTexts = 0, selections = 0, closes = 0, answeredYes = 0, answeredNo = 0,
+            secondClicks = 0;
     };
     const Counts& counts() const { return counts_; }
     const std::string& lastFailure() const { return failure_; }

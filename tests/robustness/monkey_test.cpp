@@ -56,10 +56,12 @@ protected:
     {
         // Closing the main window ends the program without asking anything, whatever is open.
         {
-            QuestionAnswerer answerer(QuestionAnswerer::Answer::ClickNo, std::chrono::milliseconds(200));
+            QuestionAnswerer answerer(QuestionAnswerer::Answer::ClickNo,
+                                      std::chrono::milliseconds(200));
             main_->close();
             QApplication::processEvents();
-            EXPECT_FALSE(answerer.asked()) << "closing the main window asked \"" << answerer.title().toStdString() << "\"";
+            EXPECT_FALSE(answerer.asked())
+                << "closing the main window asked \"" << answerer.title().toStdString() << "\"";
         }
         main_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -96,10 +98,12 @@ TEST_F(RobustnessTest, RandomUserActions)
         if (!monkey.step())
             break;
     const Monkey::Counts& c = monkey.counts();
-    std::printf("typed %d, pasted %d (%d long), Enter %d, keys %d, clicks %d, list choices %d, combo texts %d, "
-                "list clicks repeated %d, selector %d, closes %d (question answered Yes %d, No %d)\n",
-                c.typed, c.pasted, monkey.bigPastes(), c.enters, c.keys, c.clicks, c.comboChoices, c.comboTexts,
-                c.secondClicks, c.selections, c.closes, c.answeredYes, c.answeredNo);
+    std::printf(
+        "typed %d, pasted %d (%d long), Enter %d, keys %d, clicks %d, list choices %d, combo texts "
+        "%d, "
+        "list clicks repeated %d, selector %d, closes %d (question answered Yes %d, No %d)\n",
+        c.typed, c.pasted, monkey.bigPastes(), c.enters, c.keys, c.clicks, c.comboChoices,
+        c.comboTexts, c.secondClicks, c.selections, c.closes, c.answeredYes, c.answeredNo);
     guard.beginAction("closing the main window after the monkey run");
 }
 
@@ -124,8 +128,14 @@ TEST_F(RobustnessTest, MegabytePasteIntoEveryField)
     const std::function<void()> views[] = {
         [] {},
         [this] { choose(3); },
-        [conductor] { testing_support::click(testing_support::find<QRadioButton>(conductor, QStringLiteral("Option1"))); },
-        [conductor] { testing_support::click(testing_support::find<QRadioButton>(conductor, QStringLiteral("Option2"))); },
+        [conductor] {
+            testing_support::click(
+                testing_support::find<QRadioButton>(conductor, QStringLiteral("Option1")));
+        },
+        [conductor] {
+            testing_support::click(
+                testing_support::find<QRadioButton>(conductor, QStringLiteral("Option2")));
+        },
     };
     for (const auto& view : views) {
         view();
@@ -138,9 +148,11 @@ TEST_F(RobustnessTest, MegabytePasteIntoEveryField)
         EXPECT_FALSE(fields.empty()) << "a view showed no new field";
         for (QLineEdit* field : fields) {
             for (const QString& text : pastes) {
-                const std::string name =
-                    field->objectName().isEmpty() ? "a combo box" : field->objectName().toStdString();
-                guard.beginAction("pasting " + std::to_string(text.size()) + " characters into " + name);
+                const std::string name = field->objectName().isEmpty()
+                                             ? "a combo box"
+                                             : field->objectName().toStdString();
+                guard.beginAction("pasting " + std::to_string(text.size()) + " characters into "
+                                  + name);
                 testing_support::focus(field);
                 QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
                 QApplication::clipboard()->setText(text);

@@ -5,11 +5,11 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QInputMethodEvent>
 #include <QTest>
 
 namespace testing_support {
@@ -109,8 +109,7 @@ void expectCaptionsWhole(QWidget* window)
         option.text = button->text();
         const bool push = qobject_cast<QPushButton*>(button) != nullptr;
         const QRect room = button->style()->subElementRect(
-            push ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents, &option,
-            button);
+            push ? QStyle::SE_PushButtonContents : QStyle::SE_RadioButtonContents, &option, button);
         const int width = button->fontMetrics().horizontalAdvance(button->text());
         EXPECT_LE(width, room.width())
             << window->objectName().toStdString() << " " << button->objectName().toStdString()

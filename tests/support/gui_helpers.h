@@ -13,8 +13,7 @@ namespace testing_support {
 
 // The descendant (or the window itself) with this object name and kind; fails the test when
 // there is none.
-template <class T>
-T* find(QWidget* window, const QString& name)
+template <class T> T* find(QWidget* window, const QString& name)
 {
     if (window->objectName() == name)
         if (auto* self = qobject_cast<T*>(window))

@@ -3,8 +3,8 @@
 // was not given one): its panels show their address as a link, after the window's first paint.
 #include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QTest>
 
@@ -49,7 +49,8 @@ TEST(MissingBrowserModule, IsLoggedOnlyWhenAskedFor)
     const QString log = webMessages.join(QLatin1Char('\n'));
 #if MAGCALC_WEBENGINE
     // Why the module did not load, and where it was looked for.
-    EXPECT_TRUE(log.contains(QStringLiteral("browser module not loaded")) && log.contains(web::browserModulePath()))
+    EXPECT_TRUE(log.contains(QStringLiteral("browser module not loaded"))
+                && log.contains(web::browserModulePath()))
         << log.toStdString();
 #else
     // A build without the engine never looks for the module, and says so.
@@ -61,7 +62,8 @@ TEST(MissingBrowserModule, IsLoggedOnlyWhenAskedFor)
 
 TEST(MissingBrowserModule, PanelShowsALinkToTheDefaultBrowser)
 {
-    ASSERT_FALSE(QFile::exists(web::browserModulePath())) << "this binary must run without the module";
+    ASSERT_FALSE(QFile::exists(web::browserModulePath()))
+        << "this binary must run without the module";
     QWidget window;
     window.resize(330, 300);
     auto* panel = new web::WebPanel(&window);
@@ -76,7 +78,8 @@ TEST(MissingBrowserModule, PanelShowsALinkToTheDefaultBrowser)
     EXPECT_TRUE(panel->link()->text().contains(kProductFinder));
 
     testing_support::OpenedAddresses opened;
-    QTest::mouseClick(panel->link(), Qt::LeftButton, Qt::NoModifier, panel->link()->rect().center());
+    QTest::mouseClick(panel->link(), Qt::LeftButton, Qt::NoModifier,
+                      panel->link()->rect().center());
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0].toString(), kProductFinder);
 }

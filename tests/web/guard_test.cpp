@@ -24,7 +24,8 @@ namespace {
 // Fake cameras and microphones for the engine (a machine without any would answer a page's
 // request "not found" before asking for the permission). Set before the engine starts.
 const bool kFakeMediaDevices = [] {
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --use-fake-device-for-media-stream");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --use-fake-device-for-media-stream");
     return true;
 }();
 
@@ -36,8 +37,8 @@ class DesktopOpeners : public QObject {
 public:
     static QStringList schemes()
     {
-        return {"http", "https", "ssh", "smb", "sftp", "ftp", "irc", "tel", "mailto", "foo",
-                "file", "data", "view-source", "chrome", "qrc"};
+        return {"http",   "https", "ssh",  "smb",  "sftp",        "ftp",    "irc", "tel",
+                "mailto", "foo",   "file", "data", "view-source", "chrome", "qrc"};
     }
     DesktopOpeners()
     {
@@ -74,7 +75,9 @@ public:
     // What came up: how many, and the first few titles.
     std::string shown() const
     {
-        return count == 0 ? "" : std::to_string(count) + ": " + titles.join(QStringLiteral(" | ")).toStdString();
+        return count == 0 ? ""
+                          : std::to_string(count) + ": "
+                                + titles.join(QStringLiteral(" | ")).toStdString();
     }
 
 private:
@@ -101,7 +104,8 @@ struct PanelOnStandInSite {
         panel->navigate(site.url(path).toString());
         if (!window.isVisible())
             testing_support::showAndWait(&window);
-        return QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000) && finished.first().at(0).toBool();
+        return QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000)
+               && finished.first().at(0).toBool();
     }
     // A left click in the middle of the page, as a user makes it.
     void clickPage()
@@ -125,7 +129,8 @@ struct SchemeCase {
 
 QByteArray schemePage(const SchemeCase& c)
 {
-    const QByteArray fill = "style=\"display:block;position:fixed;left:0;top:0;width:100vw;height:100vh\"";
+    const QByteArray fill =
+        "style=\"display:block;position:fixed;left:0;top:0;width:100vw;height:100vh\"";
     const QByteArray address = QByteArray(c.address).toPercentEncoding(":/?=@.,;+&");
     QByteArray element;
     if (std::string(c.how) == "link")
@@ -137,17 +142,23 @@ QByteArray schemePage(const SchemeCase& c)
     return "<html><body style=\"margin:0\">" + element + "</body></html>";
 }
 
-const SchemeCase kOtherSchemes[] = {
-SchemeCase{"ssh://user@127.0.0.1/", "link"}, SchemeCase{"smb://127.0.0.1/share", "blank"},
-                      SchemeCase{"sftp://127.0.0.1/etc/passwd", "script"},
-                      SchemeCase{"ftp://127.0.0.1/file", "link"}, SchemeCase{"irc://127.0.0.1/chan", "blank"},
-                      SchemeCase{"tel:+861234567", "script"}, SchemeCase{"mailto:a@b.example", "link"},
-                      SchemeCase{"mailto:a@b.example", "script"}, SchemeCase{"foo:bar", "blank"},
-                      SchemeCase{"foo:bar", "script"}, SchemeCase{"ssh://127.0.0.1/", "script"},
-                      SchemeCase{"file:///etc/passwd", "link"}, SchemeCase{"file:///etc/passwd", "script"},
-                      SchemeCase{"data:text/html,<h1>x</h1>", "link"},
-                      SchemeCase{"view-source:http://127.0.0.1/", "link"},
-                      SchemeCase{"chrome://version", "script"}, SchemeCase{"qrc:/", "link"}};
+const SchemeCase kOtherSchemes[] = {SchemeCase{"ssh://user@127.0.0.1/", "link"},
+                                    SchemeCase{"smb://127.0.0.1/share", "blank"},
+                                    SchemeCase{"sftp://127.0.0.1/etc/passwd", "script"},
+                                    SchemeCase{"ftp://127.0.0.1/file", "link"},
+                                    SchemeCase{"irc://127.0.0.1/chan", "blank"},
+                                    SchemeCase{"tel:+861234567", "script"},
+                                    SchemeCase{"mailto:a@b.example", "link"},
+                                    SchemeCase{"mailto:a@b.example", "script"},
+                                    SchemeCase{"foo:bar", "blank"},
+                                    SchemeCase{"foo:bar", "script"},
+                                    SchemeCase{"ssh://127.0.0.1/", "script"},
+                                    SchemeCase{"file:///etc/passwd", "link"},
+                                    SchemeCase{"file:///etc/passwd", "script"},
+                                    SchemeCase{"data:text/html,<h1>x</h1>", "link"},
+                                    SchemeCase{"view-source:http://127.0.0.1/", "link"},
+                                    SchemeCase{"chrome://version", "script"},
+                                    SchemeCase{"qrc:/", "link"}};
 
 // One panel for every case (each a page of its own): a click that would hand the address on
 // does so at once.
@@ -179,7 +190,8 @@ TEST(PageAddress, OfTheWebIsFollowedInsideThePanel)
         const QUrl next = p.site.url(QStringLiteral("/next%1").arg(++n));
         p.site.setPage(next.path(), {200, "<h1>Next</h1>"});
         const QByteArray address = next.toEncoded();
-        ASSERT_TRUE(p.show(QStringLiteral("/case%1").arg(n), schemePage({address.constData(), how})));
+        ASSERT_TRUE(
+            p.show(QStringLiteral("/case%1").arg(n), schemePage({address.constData(), how})));
         DesktopOpeners opened;
         p.clickPage();
         EXPECT_TRUE(QTest::qWaitFor([&] { return p.panel->shownUrl() == next; }, 20000))
@@ -191,14 +203,17 @@ TEST(PageAddress, OfTheWebIsFollowedInsideThePanel)
 // The page's answers, as it reported them to the site ("/report?name=answer").
 std::string reported(StandInSite& site, const QString& name, int timeoutMs = 10000)
 {
-    const QString request = site.waitForRequest(QStringLiteral("/report?") + name + QLatin1Char('='), timeoutMs);
+    const QString request =
+        site.waitForRequest(QStringLiteral("/report?") + name + QLatin1Char('='), timeoutMs);
     return request.isEmpty() ? "(no answer)"
-                             : QUrlQuery(QUrl(request).query()).queryItemValue(name, QUrl::FullyDecoded).toStdString();
+                             : QUrlQuery(QUrl(request).query())
+                                   .queryItemValue(name, QUrl::FullyDecoded)
+                                   .toStdString();
 }
 
-const QByteArray kReport =
-    "<script>function report(name, value) { fetch('/report?' + name + '=' + encodeURIComponent(value)); }"
-    "</script>";
+const QByteArray kReport = "<script>function report(name, value) { fetch('/report?' + name + '=' + "
+                           "encodeURIComponent(value)); }"
+                           "</script>";
 
 // An alert in a loop, a question, a prompt asking for a password: the program shows none of
 // them, stays usable, and the page gets its answers at once.
@@ -206,12 +221,15 @@ TEST(PageDialogs, AreNotShownAndAnsweredNo)
 {
     PanelOnStandInSite p;
     p.site.setPage(QStringLiteral("/report"), {204, ""});
-    ASSERT_TRUE(p.show(QStringLiteral("/dialogs"), kReport + "<body><script>"
-        "report('confirm', confirm('Continue?'));"
-        "report('prompt', String(prompt('Password for 127.0.0.1:', 'secret')));"
-        "var i = 0; for (; i < 200; ++i) alert('x' + i);"
-        "report('alerts', i);"
-        "</script></body>"));
+    ASSERT_TRUE(
+        p.show(QStringLiteral("/dialogs"),
+               kReport
+                   + "<body><script>"
+                     "report('confirm', confirm('Continue?'));"
+                     "report('prompt', String(prompt('Password for 127.0.0.1:', 'secret')));"
+                     "var i = 0; for (; i < 200; ++i) alert('x' + i);"
+                     "report('alerts', i);"
+                     "</script></body>"));
     EXPECT_EQ(reported(p.site, "confirm"), "false");
     EXPECT_EQ(reported(p.site, "prompt"), "null");
     EXPECT_EQ(reported(p.site, "alerts"), "200");
@@ -224,9 +242,11 @@ TEST(PageDialogs, AreNotShownAndAnsweredNo)
 TEST(PageDialogs, LeavingAPageIsNotQuestioned)
 {
     PanelOnStandInSite p;
-    ASSERT_TRUE(p.show(QStringLiteral("/stay"), "<body style=\"height:100vh\"><script>"
-        "window.addEventListener('beforeunload', function (e) { e.preventDefault(); e.returnValue = 'Stay'; });"
-        "</script><p>Stay here</p></body>"));
+    ASSERT_TRUE(p.show(QStringLiteral("/stay"),
+                       "<body style=\"height:100vh\"><script>"
+                       "window.addEventListener('beforeunload', function (e) { e.preventDefault(); "
+                       "e.returnValue = 'Stay'; });"
+                       "</script><p>Stay here</p></body>"));
     p.clickPage();  // the page has been used: the engine would ask now
     QTest::qWait(200);
     ASSERT_TRUE(p.show(QStringLiteral("/next"), "<h1>Next</h1>"));
@@ -239,24 +259,34 @@ TEST(PagePermissions, AreDeniedAtOnce)
 {
     PanelOnStandInSite p;
     p.site.setPage(QStringLiteral("/report"), {204, ""});
-    ASSERT_TRUE(p.show(QStringLiteral("/ask"), kReport + "<body style=\"margin:0;height:100vh\"><script>"
-        "function denied(name) { return function (e) { report(name, 'denied ' + (e && (e.name || e.code))); }; }"
-        "function granted(name) { return function () { report(name, 'granted'); }; }"
-        "Notification.requestPermission().then(function (r) { report('notifications', r); });"
-        "navigator.geolocation.getCurrentPosition(granted('geolocation'), denied('geolocation'));"
-        "navigator.mediaDevices.getUserMedia({audio: true}).then(granted('microphone'), denied('microphone'));"
-        "navigator.mediaDevices.getUserMedia({video: true}).then(granted('camera'), denied('camera'));"
-        "document.addEventListener('pointerlockchange', granted('pointer'));"
-        "document.addEventListener('pointerlockerror', denied('pointer'));"
-        "document.body.addEventListener('click', function () {"
-        "  report('clicked', 1);"
-        "  navigator.mediaDevices.getDisplayMedia({video: true}).then(granted('screen'), denied('screen'));"
-        "  document.body.requestPointerLock();"
-        "});"
-        "</script></body>"));
+    ASSERT_TRUE(p.show(
+        QStringLiteral("/ask"),
+        kReport
+            + "<body style=\"margin:0;height:100vh\"><script>"
+              "function denied(name) { return function (e) { report(name, 'denied ' + (e && "
+              "(e.name || e.code))); }; }"
+              "function granted(name) { return function () { report(name, 'granted'); }; }"
+              "Notification.requestPermission().then(function (r) { report('notifications', r); });"
+              "navigator.geolocation.getCurrentPosition(granted('geolocation'), "
+              "denied('geolocation'));"
+              "navigator.mediaDevices.getUserMedia({audio: true}).then(granted('microphone'), "
+              "denied('microphone'));"
+              "navigator.mediaDevices.getUserMedia({video: true}).then(granted('camera'), "
+              "denied('camera'));"
+              "document.addEventListener('pointerlockchange', granted('pointer'));"
+              "document.addEventListener('pointerlockerror', denied('pointer'));"
+              "document.body.addEventListener('click', function () {"
+              "  report('clicked', 1);"
+              "  navigator.mediaDevices.getDisplayMedia({video: true}).then(granted('screen'), "
+              "denied('screen'));"
+              "  document.body.requestPointerLock();"
+              "});"
+              "</script></body>"));
     // What needs a user's gesture; a page just loaded may not take input yet on a busy machine:
     // the user clicks again.
-    for (int click = 0; click < 10 && p.site.waitForRequest(QStringLiteral("/report?clicked="), 0).isEmpty(); ++click) {
+    for (int click = 0;
+         click < 10 && p.site.waitForRequest(QStringLiteral("/report?clicked="), 0).isEmpty();
+         ++click) {
         p.clickPage();
         (void)p.site.waitForRequest(QStringLiteral("/report?clicked="), 2000);
     }

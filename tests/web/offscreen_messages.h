@@ -45,7 +45,8 @@ inline void quietOffscreenGpuProbe()
             if (QtMessageHandler previous = handlerBeforeQuiet())
                 previous(type, context, message);
             else
-                std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
+                std::fprintf(stderr, "%s\n",
+                             qUtf8Printable(qFormatLogMessage(type, context, message)));
         });
 }
 

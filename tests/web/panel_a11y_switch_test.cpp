@@ -19,8 +19,9 @@ const QString kBus = QStringLiteral("org.a11y.Bus");
 
 bool setStatus(const char* property, bool value)
 {
-    QDBusMessage set = QDBusMessage::createMethodCall(kBus, QStringLiteral("/org/a11y/bus"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
+    QDBusMessage set = QDBusMessage::createMethodCall(
+        kBus, QStringLiteral("/org/a11y/bus"), QStringLiteral("org.freedesktop.DBus.Properties"),
+        QStringLiteral("Set"));
     set << QStringLiteral("org.a11y.Status") << QString::fromLatin1(property)
         << QVariant::fromValue(QDBusVariant(value));
     return QDBusConnection::sessionBus().call(set).type() == QDBusMessage::ReplyMessage;

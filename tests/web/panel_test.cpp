@@ -2,9 +2,9 @@
 // The web panel: its address, when its browser starts, and what it shows.
 #include <QAccessible>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -115,8 +115,10 @@ TEST(WebPanel, StartsItsBrowserOnlyAfterTheWindowWasPaintedAndKeysWereHandled)
                 *painted = true;
                 for (const char* key : {"7", "8"}) {
                     const int code = Qt::Key_0 + (key[0] - '0');
-                    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, key));
-                    QCoreApplication::postEvent(field, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, key));
+                    QCoreApplication::postEvent(
+                        field, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, key));
+                    QCoreApplication::postEvent(
+                        field, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, key));
                 }
             }
             return false;
@@ -168,7 +170,8 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
     if (c.status == 0)
         site.stop();
     else
-        site.setPage(QStringLiteral("/html/findtransformer.asp"), {c.status, "<h1>Server error</h1>"});
+        site.setPage(QStringLiteral("/html/findtransformer.asp"),
+                     {c.status, "<h1>Server error</h1>"});
     PanelWindow w;
     w.panel->setRetryPause(std::chrono::milliseconds(1500));
     w.panel->navigate(page.toString());
@@ -205,13 +208,16 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
 
     // The site comes (back) up: the panel tries again by itself, not in a storm.
     auto pageRequests = [&site] {
-        return site.requests.filter(QRegularExpression(QStringLiteral("^/html/findtransformer\\.asp"))).size();
+        return site.requests
+            .filter(QRegularExpression(QStringLiteral("^/html/findtransformer\\.asp")))
+            .size();
     };
     const qsizetype triedBefore = pageRequests();
     site.setPage(QStringLiteral("/html/findtransformer.asp"), {200, kPlainPage});
     ASSERT_TRUE(site.start());
     QSignalSpy finished(w.panel, &web::WebPanel::pageLoadFinished);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !finished.isEmpty() && finished.last().at(0).toBool(); }, 60000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !finished.isEmpty() && finished.last().at(0).toBool(); }, 60000))
         << site.requests.join(' ').toStdString();
     EXPECT_TRUE(w.panel->browser()->isVisible());
     EXPECT_FALSE(w.panel->link()->isVisible());
@@ -252,14 +258,16 @@ TEST(WebPanel, ShowsTheSitesOwnPageForAMissingAddress)
 TEST(WebPanel, ShowsTheNoticeForANameThatDoesNotResolve)
 {
     PanelWindow w;
-    w.panel->navigate(QStringLiteral("http://no-such-host.invalid/html/findtransformer.asp?type=show1"));
+    w.panel->navigate(
+        QStringLiteral("http://no-such-host.invalid/html/findtransformer.asp?type=show1"));
     testing_support::showAndWait(&w.window);
     bool shown = true;
     ASSERT_TRUE(waitForLoadFinished(w.panel, &shown));
     EXPECT_FALSE(shown);
     EXPECT_TRUE(w.panel->showsLink());
     EXPECT_TRUE(w.panel->link()->isVisible());
-    EXPECT_EQ(w.panel->url().toString(), "http://no-such-host.invalid/html/findtransformer.asp?type=show1");
+    EXPECT_EQ(w.panel->url().toString(),
+              "http://no-such-host.invalid/html/findtransformer.asp?type=show1");
 }
 
 TEST(WebPanel, BrowserFillsThePanel)
@@ -311,10 +319,12 @@ TEST(WebPanel, EnginesContextMenuIsChinese)
     // just loaded may not take input yet on a busy machine: the user clicks again.
     for (int click = 0; click < 10 && !menu; ++click) {
         QTest::mouseClick(drawing, Qt::RightButton, Qt::NoModifier, drawing->rect().center());
-        (void)QTest::qWaitFor([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu != nullptr;
-        }, 3000);
+        (void)QTest::qWaitFor(
+            [&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu != nullptr;
+            },
+            3000);
     }
     ASSERT_NE(menu, nullptr);
     QStringList texts;
@@ -333,8 +343,10 @@ class LoadLog : public QObject {
 public:
     explicit LoadLog(web::WebPanel* panel)
     {
-        connect(panel, &web::WebPanel::pageLoadStarted, this, [this] { events << QStringLiteral("started"); });
-        connect(panel, &web::WebPanel::pageLoadFinished, this, [this] { events << QStringLiteral("finished"); });
+        connect(panel, &web::WebPanel::pageLoadStarted, this,
+                [this] { events << QStringLiteral("started"); });
+        connect(panel, &web::WebPanel::pageLoadFinished, this,
+                [this] { events << QStringLiteral("finished"); });
     }
     QStringList events;
     // A load began after the log was cleared and has finished since.
@@ -349,10 +361,12 @@ public:
 qint64 pageProcess(web::WebPanel* panel)
 {
     qint64 pid = 0;
-    const bool running = QTest::qWaitFor([&] {
-        pid = panel->pageProcessId();
-        return pid > 0;
-    }, 30000);
+    const bool running = QTest::qWaitFor(
+        [&] {
+            pid = panel->pageProcessId();
+            return pid > 0;
+        },
+        30000);
     return running ? pid : 0;
 }
 
@@ -397,7 +411,8 @@ TEST_P(PanelWhosePageProcessDies, LoadsItsPageAgainAtMostOncePerPause)
     // The first death: the page comes back in a new process, at the same address.
     LoadLog log(w.panel);
     ASSERT_TRUE(killPageProcess(w.panel));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.loadedAgain(); }, 60000)) << log.events.join(' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.loadedAgain(); }, 60000))
+        << log.events.join(' ').toStdString();
     const qint64 second = pageProcess(w.panel);
     EXPECT_GT(second, 0);
     EXPECT_NE(second, first);
@@ -408,12 +423,14 @@ TEST_P(PanelWhosePageProcessDies, LoadsItsPageAgainAtMostOncePerPause)
     log.events.clear();
     ASSERT_TRUE(killPageProcess(w.panel));
     if (c.secondDeathLoadsAgain) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return log.loadedAgain(); }, 60000)) << log.events.join(' ').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.loadedAgain(); }, 60000))
+            << log.events.join(' ').toStdString();
         EXPECT_NE(pageProcess(w.panel), second);
     } else {
         // A load would begin at once, as the first one did; the panel stays empty instead.
         QTest::qWait(3000);
-        EXPECT_EQ(log.events.count(QStringLiteral("started")), 0) << log.events.join(' ').toStdString();
+        EXPECT_EQ(log.events.count(QStringLiteral("started")), 0)
+            << log.events.join(' ').toStdString();
         EXPECT_EQ(w.panel->pageProcessId(), 0);
     }
     EXPECT_FALSE(w.panel->showsLink()) << "two deaths";
@@ -462,7 +479,8 @@ TEST(WebPanel, ThirdDeathOfThePagesProcessLeavesTheLinkUntilTheWindowIsShownAgai
     w.window.hide();
     QTest::qWait(100);
     testing_support::showAndWait(&w.window);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return log.loadedAgain(); }, 60000)) << log.events.join(' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log.loadedAgain(); }, 60000))
+        << log.events.join(' ').toStdString();
     EXPECT_FALSE(w.panel->showsLink());
     EXPECT_TRUE(w.panel->browser()->isVisible());
     EXPECT_GT(pageProcess(w.panel), 0);
@@ -511,4 +529,3 @@ TEST(WebPanel, LinkIsShownBeforeTheWindowAndKeepsItTypeable)
 #endif
 
 }  // namespace
-

@@ -57,8 +57,10 @@ protected:
         for (const char* k = keys_; *k; ++k) {
             const int code = Qt::Key_0 + (*k - '0');
             const QString text{QLatin1Char(*k)};
-            QCoreApplication::postEvent(field_, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
-            QCoreApplication::postEvent(field_, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
+            QCoreApplication::postEvent(
+                field_, new QKeyEvent(QEvent::KeyPress, code, Qt::NoModifier, text));
+            QCoreApplication::postEvent(
+                field_, new QKeyEvent(QEvent::KeyRelease, code, Qt::NoModifier, text));
         }
         return false;
     }
@@ -121,7 +123,8 @@ TEST(ProgramStart, WindowsComeUpAndTakeKeysBeforeTheWebEngineStarts)
         const char* window;
         const char* field;
     };
-    for (const Other& o : {Other{"Option2(1)", "Form2", "Text1(19)"}, Other{"Option2(2)", "Form3", "TxtF"}}) {
+    for (const Other& o :
+         {Other{"Option2(1)", "Form2", "Text1(19)"}, Other{"Option2(2)", "Form3", "TxtF"}}) {
         SCOPED_TRACE(o.window);
         auto* option = find<QRadioButton>(&form1, o.option);
         ASSERT_NE(option, nullptr);
@@ -151,7 +154,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched)) {
-            std::fprintf(stderr, "asked: %s\n", qPrintable(static_cast<QWidget*>(watched)->windowTitle()));
+            std::fprintf(stderr, "asked: %s\n",
+                         qPrintable(static_cast<QWidget*>(watched)->windowTitle()));
             std::_Exit(kAsked);
         }
         return false;
@@ -183,8 +187,9 @@ int runProgramUntilMainWindowCloses()
             std::_Exit(kSetUpFailed);
         clickOption(main, "Option2(1)");
         clickOption(main, "Option2(2)");
-        if (!QTest::qWaitFor([] { return pageShown("Form1") && pageShown("Form2") && pageShown("Form3"); },
-                             30000))
+        if (!QTest::qWaitFor(
+                [] { return pageShown("Form1") && pageShown("Form2") && pageShown("Form3"); },
+                30000))
             std::_Exit(kSetUpFailed);
         QTest::qWait(500);  // the pages are loading or showing their error pages
         main->windowHandle()->close();

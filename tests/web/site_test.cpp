@@ -11,8 +11,8 @@
 #include <functional>
 
 #include "tests/support/gui_helpers.h"
-#include "tests/web/offscreen_messages.h"
 #include "tests/support/opened_addresses.h"
+#include "tests/web/offscreen_messages.h"
 #include "ui/colours.h"
 #include "web/browser_start.h"
 #include "web/engine_switches.h"
@@ -25,7 +25,8 @@ namespace {
 
 const QString kHost = QStringLiteral(MAGCALC_TEST_SITE_HOST);
 const QString kDisplay = QStringLiteral(MAGCALC_TEST_SITE_DISPLAY_ADDRESS);
-const QString kPrompt = QString::fromUtf8("让我们一起努力，Ostrell助你工作越轻松，万分感谢您的提议！");
+const QString kPrompt =
+    QString::fromUtf8("让我们一起努力，Ostrell助你工作越轻松，万分感谢您的提议！");
 const QString kTitle = QString::fromUtf8("Ostrell让天下没有难做的工程！");
 // "工字电感" in UTF-8, percent-encoded.
 const QByteArray kUsageQueryEncoded = "type=dr&userid=%E5%B7%A5%E5%AD%97%E7%94%B5%E6%84%9F";
@@ -36,8 +37,9 @@ TEST(SiteAddresses, AreBuiltFromTheHost)
     EXPECT_EQ(web::SiteDisplayAddress(), kDisplay);
     EXPECT_EQ(web::ProductFinderAddress(), kHost + "/html/findtransformer.asp?type=show1");
     EXPECT_EQ(web::HomePageAddress(), kHost);
-    EXPECT_EQ(web::UsageStatsAddress(), "http://" + kHost + "/html/softusertongji.asp?type=dr&userid="
-                                            + QString::fromUtf8("工字电感"));
+    EXPECT_EQ(web::UsageStatsAddress(),
+              "http://" + kHost
+                  + "/html/softusertongji.asp?type=dr&userid=" + QString::fromUtf8("工字电感"));
 }
 
 TEST(SiteAddresses, DefaultHostsAreReservedExampleNames)
@@ -154,7 +156,8 @@ struct SeenQuestion {
 };
 
 // Answers the next modal message box with answer(box), after noting what it shows.
-void answerNextQuestion(SeenQuestion& seen, std::function<void(QMessageBox*)> answer, int tries = 200)
+void answerNextQuestion(SeenQuestion& seen, std::function<void(QMessageBox*)> answer,
+                        int tries = 200)
 {
     QTimer::singleShot(10, [&seen, answer, tries] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -210,9 +213,8 @@ TEST_F(ClosingQuestion, ShowsThePromptWithYesAsDefault)
 TEST_F(ClosingQuestion, YesOpensTheUsageStatistics)
 {
     main.hide();
-    answerNextQuestion(seen, [](QMessageBox* box) {
-        testing_support::click(box->button(QMessageBox::Yes));
-    });
+    answerNextQuestion(
+        seen, [](QMessageBox* box) { testing_support::click(box->button(QMessageBox::Yes)); });
     web::askClosingQuestion(&closing);
 
     ASSERT_TRUE(seen.shown);
@@ -273,28 +275,32 @@ class BrowserSandbox : public ::testing::TestWithParam<SandboxCase> {};
 TEST_P(BrowserSandbox, RootGetsTheEngineOnlyWhenItTurnedTheSandboxOff)
 {
     const SandboxCase c = GetParam();
-    EXPECT_EQ(web::browserSandboxRule(c.uid, c.disableSandbox ? QByteArray(c.disableSandbox) : QByteArray(),
-                                      c.disableSandbox != nullptr, c.switches),
+    EXPECT_EQ(web::browserSandboxRule(
+                  c.uid, c.disableSandbox ? QByteArray(c.disableSandbox) : QByteArray(),
+                  c.disableSandbox != nullptr, c.switches),
               c.rule);
 }
 
 using web::SandboxRule;
 INSTANTIATE_TEST_SUITE_P(
     Users, BrowserSandbox,
-    ::testing::Values(
-        SandboxCase{"RootAsIs", 0, nullptr, "", SandboxRule::RefusedToRoot},
-        SandboxCase{"RootWithOtherSwitches", 0, nullptr, "--disable-gpu --lang=de", SandboxRule::RefusedToRoot},
-        SandboxCase{"RootVariableEmpty", 0, "", "", SandboxRule::RefusedToRoot},
-        SandboxCase{"RootVariableZero", 0, "0", "", SandboxRule::RefusedToRoot},
-        SandboxCase{"RootVariableNotANumber", 0, "yes", "", SandboxRule::RefusedToRoot},
-        SandboxCase{"RootSwitchLookalike", 0, nullptr, "--no-sandboxes --no-sandbox=0", SandboxRule::RefusedToRoot},
-        SandboxCase{"RootVariableOne", 0, "1", "", SandboxRule::OffAsAsked},
-        SandboxCase{"RootNoSandboxSwitch", 0, nullptr, "--disable-gpu --no-sandbox", SandboxRule::OffAsAsked},
-        SandboxCase{"RootBoth", 0, "1", " --no-sandbox ", SandboxRule::OffAsAsked},
-        SandboxCase{"UserAsIs", 1000, nullptr, "", SandboxRule::On},
-        SandboxCase{"UserVariableOne", 1000, "1", "", SandboxRule::On},
-        SandboxCase{"UserOne", 1, nullptr, "", SandboxRule::On},
-        SandboxCase{"Nobody", 65534, "1", "--no-sandbox", SandboxRule::On}),
+    ::testing::Values(SandboxCase{"RootAsIs", 0, nullptr, "", SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootWithOtherSwitches", 0, nullptr, "--disable-gpu --lang=de",
+                                  SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootVariableEmpty", 0, "", "", SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootVariableZero", 0, "0", "", SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootVariableNotANumber", 0, "yes", "",
+                                  SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootSwitchLookalike", 0, nullptr,
+                                  "--no-sandboxes --no-sandbox=0", SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootVariableOne", 0, "1", "", SandboxRule::OffAsAsked},
+                      SandboxCase{"RootNoSandboxSwitch", 0, nullptr, "--disable-gpu --no-sandbox",
+                                  SandboxRule::OffAsAsked},
+                      SandboxCase{"RootBoth", 0, "1", " --no-sandbox ", SandboxRule::OffAsAsked},
+                      SandboxCase{"UserAsIs", 1000, nullptr, "", SandboxRule::On},
+                      SandboxCase{"UserVariableOne", 1000, "1", "", SandboxRule::On},
+                      SandboxCase{"UserOne", 1, nullptr, "", SandboxRule::On},
+                      SandboxCase{"Nobody", 65534, "1", "--no-sandbox", SandboxRule::On}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct EngineSwitchCase {
@@ -320,9 +326,11 @@ INSTANTIATE_TEST_SUITE_P(
         EngineSwitchCase{"", true, "--lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
         // What the user's environment asks for stays, its language excepted.
         EngineSwitchCase{"--disable-gpu", false, "--disable-gpu --lang=zh-CN" PANEL_PROCESSES},
-        EngineSwitchCase{"--lang=en-US --disable-gpu", false, "--disable-gpu --lang=zh-CN" PANEL_PROCESSES},
-        EngineSwitchCase{" --disable-gpu  --lang=de ", true,
-                         "--disable-gpu --lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
+        EngineSwitchCase{"--lang=en-US --disable-gpu", false,
+                         "--disable-gpu --lang=zh-CN" PANEL_PROCESSES},
+        EngineSwitchCase{
+            " --disable-gpu  --lang=de ", true,
+            "--disable-gpu --lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
         // Accessibility asked for by the environment stays asked for, once.
         EngineSwitchCase{"--force-renderer-accessibility", false,
                          "--lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
@@ -330,10 +338,12 @@ INSTANTIATE_TEST_SUITE_P(
                          "--lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
         // The panels' process switches, inherited, are not doubled; a process model the user
         // chose stays.
-        EngineSwitchCase{"--process-per-site", false, "--process-per-site --lang=zh-CN --no-unsandboxed-zygote"},
+        EngineSwitchCase{"--process-per-site", false,
+                         "--process-per-site --lang=zh-CN --no-unsandboxed-zygote"},
         EngineSwitchCase{"--no-unsandboxed-zygote --process-per-site", false,
                          "--no-unsandboxed-zygote --process-per-site --lang=zh-CN"},
-        EngineSwitchCase{"--single-process", false, "--single-process --lang=zh-CN" PANEL_PROCESSES},
+        EngineSwitchCase{"--single-process", false,
+                         "--single-process --lang=zh-CN" PANEL_PROCESSES},
         EngineSwitchCase{"--no-sandbox", false, "--no-sandbox --lang=zh-CN" PANEL_PROCESSES}));
 #undef PANEL_PROCESSES
 
@@ -349,7 +359,8 @@ class LateSharedContext : public ::testing::TestWithParam<QtVersionCase> {};
 TEST_P(LateSharedContext, OnlyOnTheCheckedQt)
 {
     const QtVersionCase c = GetParam();
-    EXPECT_EQ(web::lateSharedContextSupported(c.major, c.minor), c.late) << "Qt " << c.major << '.' << c.minor;
+    EXPECT_EQ(web::lateSharedContextSupported(c.major, c.minor), c.late)
+        << "Qt " << c.major << '.' << c.minor;
 }
 
 INSTANTIATE_TEST_SUITE_P(QtVersions, LateSharedContext,
@@ -372,22 +383,25 @@ class OffscreenGpuProbe : public ::testing::TestWithParam<ProbeLineCase> {};
 TEST_P(OffscreenGpuProbe, OnlyItsOwnLinesAreDropped)
 {
     const ProbeLineCase c = GetParam();
-    EXPECT_EQ(webtest::isOffscreenGpuProbeLine(QString::fromUtf8(c.message)), c.dropped) << c.message;
+    EXPECT_EQ(webtest::isOffscreenGpuProbeLine(QString::fromUtf8(c.message)), c.dropped)
+        << c.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, OffscreenGpuProbe,
-    ::testing::Values(ProbeLineCase{"QRhiGles2: Failed to create temporary context", true},
-                      ProbeLineCase{"QRhiGles2: Failed to create context", true},
-                      ProbeLineCase{"This plugin does not support createPlatformVulkanInstance", true},
-                      ProbeLineCase{"QVulkanInstance: Failed to initialize Vulkan", true},
-                      ProbeLineCase{"Unable to detect GPU vendor.", true},
-                      ProbeLineCase{"QRhiGles2: Failed to create context: out of memory", false},
-                      ProbeLineCase{"Failed to create context", false},
-                      ProbeLineCase{"qrhigles2: failed to create context", false},
-                      ProbeLineCase{"WebEngineContext used before QtWebEngineCore::initialize() or OpenGL "
-                                    "context creation failed.", false},
-                      ProbeLineCase{"Render process exited with code 139 (crashed)", false},
-                      ProbeLineCase{"", false}));
+    ::testing::Values(
+        ProbeLineCase{"QRhiGles2: Failed to create temporary context", true},
+        ProbeLineCase{"QRhiGles2: Failed to create context", true},
+        ProbeLineCase{"This plugin does not support createPlatformVulkanInstance", true},
+        ProbeLineCase{"QVulkanInstance: Failed to initialize Vulkan", true},
+        ProbeLineCase{"Unable to detect GPU vendor.", true},
+        ProbeLineCase{"QRhiGles2: Failed to create context: out of memory", false},
+        ProbeLineCase{"Failed to create context", false},
+        ProbeLineCase{"qrhigles2: failed to create context", false},
+        ProbeLineCase{"WebEngineContext used before QtWebEngineCore::initialize() or OpenGL "
+                      "context creation failed.",
+                      false},
+        ProbeLineCase{"Render process exited with code 139 (crashed)", false},
+        ProbeLineCase{"", false}));
 
 }  // namespace

@@ -61,14 +61,16 @@ public:
     QString waitForRequest(const QString& prefix, int timeoutMs = 30000)
     {
         QString found;
-        (void)QTest::qWaitFor([&] {
-            for (const QString& r : requests)
-                if (r.startsWith(prefix)) {
-                    found = r;
-                    return true;
-                }
-            return false;
-        }, timeoutMs);
+        (void)QTest::qWaitFor(
+            [&] {
+                for (const QString& r : requests)
+                    if (r.startsWith(prefix)) {
+                        found = r;
+                        return true;
+                    }
+                return false;
+            },
+            timeoutMs);
         return found;
     }
 
@@ -99,9 +101,10 @@ private:
         const QString path = target.section(QLatin1Char('?'), 0, 0);
         const auto page = pages_.constFind(path);
         const Page p = page != pages_.cend() ? *page : Page{404, "", "text/plain"};
-        QByteArray reply = "HTTP/1.1 " + QByteArray::number(p.status) + " Stand-in\r\nContent-Type: " + p.type
-            + "\r\nContent-Length: " + QByteArray::number(p.body.size())
-            + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + p.body;
+        QByteArray reply = "HTTP/1.1 " + QByteArray::number(p.status)
+                           + " Stand-in\r\nContent-Type: " + p.type
+                           + "\r\nContent-Length: " + QByteArray::number(p.body.size())
+                           + "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + p.body;
         socket->write(reply);
         socket->disconnectFromHost();
     }

@@ -54,7 +54,8 @@ public:
     {
         if (e->type() == QEvent::Paint && !seen) {
             seen = true;
-            QMetaObject::invokeMethod(this, [this] { onPaint(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { onPaint(); }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -68,11 +69,16 @@ int main(int argc, char** argv)
     bool panel = false, live = false, attribute = false, stay = false;
     const char* grab = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "panel")) panel = true;
-        else if (!std::strcmp(argv[i], "--live")) live = true;
-        else if (!std::strcmp(argv[i], "--attribute")) attribute = true;
-        else if (!std::strcmp(argv[i], "--stay")) stay = true;
-        else if (!std::strcmp(argv[i], "--grab") && i + 1 < argc) grab = argv[++i];
+        if (!std::strcmp(argv[i], "panel"))
+            panel = true;
+        else if (!std::strcmp(argv[i], "--live"))
+            live = true;
+        else if (!std::strcmp(argv[i], "--attribute"))
+            attribute = true;
+        else if (!std::strcmp(argv[i], "--stay"))
+            stay = true;
+        else if (!std::strcmp(argv[i], "--grab") && i + 1 < argc)
+            grab = argv[++i];
     }
     int appArgc = argc;
     char** appArgv = argv;
@@ -104,13 +110,13 @@ int main(int argc, char** argv)
     qint64 longestBlock = 0;
     QTimer ticker;
     ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestBlock = std::max(longestBlock, sinceTick.restart());
-    });
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&] { longestBlock = std::max(longestBlock, sinceTick.restart()); });
     Probe probe;
     probe.onLoaded = [&](bool ok) {
-        std::printf("live %lld %d %d %lld\n", static_cast<long long>(sincePaint.elapsed()), ok ? 1 : 0,
-                    window.internalWinId() != paintedWindow ? 1 : 0, static_cast<long long>(longestBlock));
+        std::printf("live %lld %d %d %lld\n", static_cast<long long>(sincePaint.elapsed()),
+                    ok ? 1 : 0, window.internalWinId() != paintedWindow ? 1 : 0,
+                    static_cast<long long>(longestBlock));
         std::fflush(stdout);
         if (stay)
             return;
@@ -122,8 +128,8 @@ int main(int argc, char** argv)
         QTimer::singleShot(1500, [&] {
             // What the screen shows, native child windows included.
             const QPixmap shot = QGuiApplication::platformName() == QLatin1String("xcb")
-                ? window.screen()->grabWindow(window.winId())
-                : window.grab();
+                                     ? window.screen()->grabWindow(window.winId())
+                                     : window.grab();
             shot.save(QString::fromLocal8Bit(grab));
             QCoreApplication::exit(0);
         });
@@ -160,7 +166,8 @@ int main(int argc, char** argv)
         view->resize(host->size());
         view->show();
         QObject::connect(view, SIGNAL(loadFinished(bool)), &probe, SLOT(loaded(bool)));
-        view->setUrl(QUrl(QStringLiteral("http://www.ostrell.example/html/findtransformer.asp?type=show1")));
+        view->setUrl(
+            QUrl(QStringLiteral("http://www.ostrell.example/html/findtransformer.asp?type=show1")));
 #endif
     };
     window.installEventFilter(&probe);

@@ -28,7 +28,8 @@ namespace {
 const QString kProductFinder =
     QStringLiteral("http://" MAGCALC_TEST_SITE_HOST "/html/findtransformer.asp?type=show1");
 const QByteArray kHomePage = "http://" MAGCALC_TEST_SITE_HOST;
-const QByteArray kUsageStats = "http://" MAGCALC_TEST_SITE_HOST
+const QByteArray kUsageStats =
+    "http://" MAGCALC_TEST_SITE_HOST
     "/html/softusertongji.asp?type=dr&userid=%E5%B7%A5%E5%AD%97%E7%94%B5%E6%84%9F";
 
 QWidget* shownTopLevel(const char* name)
@@ -99,7 +100,8 @@ void expectPanelLoaded(QWidget* window)
     EXPECT_EQ(panel->url().toString(), kProductFinder);
 #if MAGCALC_WEBENGINE
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->browser() != nullptr; }, 30000));
-    EXPECT_TRUE(QTest::qWaitFor([panel] { return panel->shownUrl().toString() == kProductFinder; }, 10000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([panel] { return panel->shownUrl().toString() == kProductFinder; }, 10000))
         << panel->shownUrl().toString().toStdString();
 #else
     ASSERT_NE(panel->link(), nullptr);
@@ -107,10 +109,7 @@ void expectPanelLoaded(QWidget* window)
 #endif
 }
 
-TEST_F(Windows, MainWindowPanelShowsTheProductFinder)
-{
-    expectPanelLoaded(main.get());
-}
+TEST_F(Windows, MainWindowPanelShowsTheProductFinder) { expectPanelLoaded(main.get()); }
 
 struct Reopened {
     const char* option;
@@ -133,9 +132,8 @@ TEST_P(EachOtherWindow, LoadsItsPanelOnEveryCreation)
         EXPECT_EQ(navigated.count(), 0);
 
         bool asked = false;
-        answerNextMessageBox(&asked, [](QMessageBox* box) {
-            testing_support::click(box->button(QMessageBox::No));
-        });
+        answerNextMessageBox(
+            &asked, [](QMessageBox* box) { testing_support::click(box->button(QMessageBox::No)); });
         closeByTitleBar(w);
         EXPECT_TRUE(panel.isNull()) << "the window and its panel are destroyed on close";
     }
@@ -153,7 +151,8 @@ TEST_F(Windows, LogoAndSiteLinkOpenTheHomePage)
     ASSERT_NE(drumCore, nullptr);
     auto* label = find<QLabel>(drumCore, "Label1");
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QString::fromUtf8("更多工具请登录网站 ") + MAGCALC_TEST_SITE_DISPLAY_ADDRESS);
+    EXPECT_EQ(label->text(),
+              QString::fromUtf8("更多工具请登录网站 ") + MAGCALC_TEST_SITE_DISPLAY_ADDRESS);
     testing_support::click(label);
 
     ASSERT_EQ(opened.urls.size(), 2);
@@ -179,18 +178,19 @@ TEST_F(Windows, ClosingTheDrumCoreWindowAndAnsweringNoBringsBackTheMainWindow)
 {
     QPointer<QWidget> drumCore = choose("Option2(1)", "Form2");
     ASSERT_FALSE(drumCore.isNull());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == drumCore.data(); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QApplication::activeWindow() == drumCore.data(); }, 5000));
     bool asked = false;
-    answerNextMessageBox(&asked, [](QMessageBox* box) {
-        testing_support::click(box->button(QMessageBox::No));
-    });
+    answerNextMessageBox(
+        &asked, [](QMessageBox* box) { testing_support::click(box->button(QMessageBox::No)); });
     closeByTitleBar(drumCore);
 
     EXPECT_TRUE(asked);
     EXPECT_TRUE(opened.urls.isEmpty());
     EXPECT_TRUE(drumCore.isNull());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
 }
 
 TEST_F(Windows, ClosingTheConductorWindowAsksNothing)
@@ -198,7 +198,8 @@ TEST_F(Windows, ClosingTheConductorWindowAsksNothing)
     QPointer<QWidget> conductor = choose("Option2(2)", "Form3");
     ASSERT_FALSE(conductor.isNull());
     bool asked = false;
-    answerNextMessageBox(&asked, [](QMessageBox* box) { box->reject(); }, 20);
+    answerNextMessageBox(
+        &asked, [](QMessageBox* box) { box->reject(); }, 20);
     closeByTitleBar(conductor);
     QTest::qWait(300);
     EXPECT_FALSE(asked);
