@@ -5,6 +5,9 @@
 // was answered (fetch("/report?...")). Started and ended by the test; it can also be out of
 // reach (stop()) and come up again on the same port (start()).
 
+// Only the tests of the page itself use it, in builds with the web engine.
+#if MAGCALC_WEBENGINE
+
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
@@ -116,3 +119,5 @@ private:
 };
 
 }  // namespace testing_support
+
+#endif  // MAGCALC_WEBENGINE
