@@ -17,7 +17,9 @@
 #include "tests/web/stand_in_site.h"
 #include "web/web_panel.h"
 
+#if MAGCALC_WEBENGINE
 using testing_support::StandInSite;
+#endif
 
 namespace {
 

@@ -24,7 +24,9 @@
 #include "web/web_panel.h"
 
 using testing_support::OpenedAddresses;
+#if MAGCALC_WEBENGINE
 using testing_support::StandInSite;
+#endif
 
 namespace {
 
