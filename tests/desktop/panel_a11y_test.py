@@ -118,12 +118,16 @@ class PanelA11y(desktop.DesktopTest):
         finally:
             events.close()
 
-    def test_readable_panels(self):
-        set_bus_status(ENV, IsEnabled=True, ScreenReaderEnabled=False)
+    def start_on_stand_in_site(self):
+        """The program, its panels' pages served by a stand-in site that ends with the test."""
         site = StandInSite(default=MISSING)
         site.start()
         self.addCleanup(site.stop)
-        program = start_program(site, always_on=False)
+        return start_program(site, always_on=False)
+
+    def test_readable_panels(self):
+        set_bus_status(ENV, IsEnabled=True, ScreenReaderEnabled=False)
+        program = self.start_on_stand_in_site()
         try:
             app = application(program.pid)
             main = wait_for(lambda: (top_levels(app) or [None])[0], what="the main window")
@@ -156,10 +160,7 @@ class PanelA11y(desktop.DesktopTest):
     def test_page_readable_for_a_screen_reader_started_later(self):
         set_bus_status(ENV, IsEnabled=False, ScreenReaderEnabled=False)
         self.addCleanup(set_bus_status, ENV, IsEnabled=True, ScreenReaderEnabled=False)
-        site = StandInSite(default=MISSING)
-        site.start()
-        self.addCleanup(site.stop)
-        program = start_program(site, always_on=False)
+        program = self.start_on_stand_in_site()
         try:
             app = application(program.pid)
             main = wait_for(lambda: (top_levels(app) or [None])[0], what="the main window")
