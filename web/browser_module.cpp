@@ -8,9 +8,12 @@
 // inside the panel, and nothing else; it opens no program of the desktop, shows no dialog, and
 // every permission it asks for is denied at once.
 
+#include <QAccessible>
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QNetworkInformation>
+#include <QPointer>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -39,6 +42,38 @@ namespace {
 
 // How long after a load found the site out of reach the system is asked about the network.
 constexpr int kNetworkWatchDelayMs = 5000;
+
+// How long the engine takes to tell its accessibility tree where the focus went inside the
+// page, and how often that is looked at before giving up.
+constexpr int kPageFocusSettleMs = 150;
+constexpr int kPageFocusLooks = 4;
+
+// The element of the page that has the focus, as the engine's accessibility tree shows it
+// below the drawing widget; none if it is the page (document) itself or not yet known.
+QAccessibleInterface* focusedInPage(QAccessibleInterface* drawing)
+{
+    if (!drawing)
+        return nullptr;
+    QList<QAccessibleInterface*> open;
+    for (int i = drawing->childCount() - 1; i >= 0; --i)
+        if (QAccessibleInterface* top = drawing->child(i))
+            open.append(top);
+    // A page's tree is small; a hostile one is looked at no further than this.
+    int looked = 0;
+    while (!open.isEmpty() && looked++ < 20000) {
+        QAccessibleInterface* node = open.takeLast();
+        if (!node->isValid())
+            continue;
+        const bool document =
+            node->role() == QAccessible::Document || node->role() == QAccessible::WebDocument;
+        if (node->state().focused && !document)
+            return node;
+        for (int i = node->childCount() - 1; i >= 0; --i)
+            if (QAccessibleInterface* child = node->child(i))
+                open.append(child);
+    }
+    return nullptr;
+}
 
 // The addresses a page may show: the web's own. Frames inside a page may also hold their
 // empty and inline documents.
@@ -167,6 +202,27 @@ protected:
         drawing->setAccessibleName(accessibleName());
         if (QQuickWindow* offscreen = drawing->quickWindow())
             offscreen->setFlags(offscreen->flags() | Qt::Popup);
+        if (drawing != drawing_) {
+            drawing_ = drawing;
+            drawing->installEventFilter(this);
+        }
+    }
+
+    // Tab into the page gives the focus to its first link (Shift+Tab: its last), and the
+    // engine says so on the accessibility bus; Qt 6.4's engine then names the page itself as
+    // focused, after the link. A screen reader would say "document" while the focus is on the
+    // link, and Enter would follow a link never heard. Once the engine's tree has settled, the
+    // element that really has the focus is told again (a screen reader already there says
+    // nothing twice).
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == drawing_ && event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                && QAccessible::isActive())
+                QTimer::singleShot(kPageFocusSettleMs, this, [this] { tellPageFocus(1); });
+        }
+        return QWebEngineView::eventFilter(watched, event);
     }
 
 private:
@@ -241,9 +297,26 @@ private:
                 });
     }
 
+    void tellPageFocus(int look)
+    {
+        if (!drawing_ || !drawing_->hasFocus())
+            return;
+        QAccessibleInterface* focused =
+            focusedInPage(QAccessible::queryAccessibleInterface(drawing_.data()));
+        if (!focused) {
+            if (look < kPageFocusLooks)
+                QTimer::singleShot(kPageFocusSettleMs, this,
+                                   [this, look] { tellPageFocus(look + 1); });
+            return;
+        }
+        QAccessibleEvent news(focused, QAccessible::Focus);
+        QAccessible::updateAccessibility(&news);
+    }
+
     PanelPage* page_ = nullptr;
     Handlers handlers_;
     bool watchingNetwork_ = false;
+    QPointer<QQuickWidget> drawing_;
 };
 
 }  // namespace
