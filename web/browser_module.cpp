@@ -49,30 +49,31 @@ constexpr int kPageFocusSettleMs = 150;
 constexpr int kPageFocusLooks = 4;
 
 // The element of the page that has the focus, as the engine's accessibility tree shows it
-// below the drawing widget; none if it is the page (document) itself or not yet known.
-QAccessibleInterface* focusedInPage(QAccessibleInterface* drawing)
+// below node; none if it is the page (document) itself or not yet known. A page's tree is
+// small; a hostile one is looked at no deeper and no further than this.
+constexpr int kPageTreeDepth = 256;
+QAccessibleInterface* focusedBelow(QAccessibleInterface* node, int depth, int& budget)
 {
-    if (!drawing)
-        return nullptr;
-    QList<QAccessibleInterface*> open;
-    for (int i = drawing->childCount() - 1; i >= 0; --i)
-        if (QAccessibleInterface* top = drawing->child(i))
-            open.append(top);
-    // A page's tree is small; a hostile one is looked at no further than this.
-    int looked = 0;
-    while (!open.isEmpty() && looked++ < 20000) {
-        QAccessibleInterface* node = open.takeLast();
-        if (!node->isValid())
+    for (int i = 0, n = node->childCount(); i < n && budget > 0; ++i) {
+        QAccessibleInterface* child = node->child(i);
+        --budget;
+        if (!child || !child->isValid())
             continue;
-        const bool document =
-            node->role() == QAccessible::Document || node->role() == QAccessible::WebDocument;
-        if (node->state().focused && !document)
-            return node;
-        for (int i = node->childCount() - 1; i >= 0; --i)
-            if (QAccessibleInterface* child = node->child(i))
-                open.append(child);
+        const QAccessible::Role role = child->role();
+        if (child->state().focused && role != QAccessible::Document
+            && role != QAccessible::WebDocument)
+            return child;
+        if (depth < kPageTreeDepth)
+            if (QAccessibleInterface* found = focusedBelow(child, depth + 1, budget))
+                return found;
     }
     return nullptr;
+}
+
+QAccessibleInterface* focusedInPage(QAccessibleInterface* drawing)
+{
+    int budget = 20000;
+    return drawing ? focusedBelow(drawing, 0, budget) : nullptr;
 }
 
 // The addresses a page may show: the web's own. Frames inside a page may also hold their
