@@ -44,9 +44,12 @@ namespace {
 constexpr int kNetworkWatchDelayMs = 5000;
 
 // How long the engine takes to tell its accessibility tree where the focus went inside the
-// page, and how often that is looked at before giving up.
+// page, and how often that is looked at before giving up (two seconds in all); once found,
+// the focus is told again this much later, in case the engine, slow on a loaded machine,
+// named the page itself only after the first telling.
 constexpr int kPageFocusSettleMs = 150;
-constexpr int kPageFocusLooks = 4;
+constexpr int kPageFocusLooks = 13;
+constexpr int kPageFocusAgainMs = 600;
 
 // The element of the page that has the focus, as the engine's accessibility tree shows it
 // below node; none if it is the page (document) itself or not yet known. A page's tree is
@@ -298,20 +301,22 @@ private:
                 });
     }
 
-    void tellPageFocus(int look)
+    void tellPageFocus(int look, bool again = false)
     {
         if (!drawing_ || !drawing_->hasFocus())
             return;
         QAccessibleInterface* focused =
             focusedInPage(QAccessible::queryAccessibleInterface(drawing_.data()));
         if (!focused) {
-            if (look < kPageFocusLooks)
+            if (look < kPageFocusLooks && !again)
                 QTimer::singleShot(kPageFocusSettleMs, this,
                                    [this, look] { tellPageFocus(look + 1); });
             return;
         }
         QAccessibleEvent news(focused, QAccessible::Focus);
         QAccessible::updateAccessibility(&news);
+        if (!again)
+            QTimer::singleShot(kPageFocusAgainMs, this, [this] { tellPageFocus(0, true); });
     }
 
     PanelPage* page_ = nullptr;
