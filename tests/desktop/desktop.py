@@ -6,6 +6,7 @@ and its checks.
 - start() starts the program (MAGCALC_PROGRAM) as a user does, in a process group of its own;
   stop() ends it and everything it started (SIGTERM to the group, SIGKILL after a grace
   period); running() is the two around a block.
+- xdotool() runs xdotool on the test's desktop; x_window() waits for a window by its title.
 - Checks: a script's checks are the test methods of a unittest.TestCase (DesktopTest), each
   row of a table of cases a subTest, so that every row is checked and reported however many
   fail; main() runs them and gives the exit code.
@@ -18,6 +19,7 @@ import sys
 import unittest
 
 import session
+from session import wait_for
 
 TITLES = {"Form1": "变压器漏感估算", "Form2": "工字电感", "Form3": "高频导线趋肤效应"}
 MAIN, DRUM_CORE, CONDUCTOR = TITLES["Form1"], TITLES["Form2"], TITLES["Form3"]
@@ -50,6 +52,18 @@ def running(env=None, **kw):
         yield p
     finally:
         stop(p)
+
+
+def xdotool(env, *args):
+    """xdotool on the desktop of env, as a user's keys and clicks (its result, unchecked)."""
+    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
+                          timeout=30)
+
+
+def x_window(env, title, timeout=60.0):
+    """The X window with this title, once there is one."""
+    return wait_for(lambda: xdotool(env, "search", "--name", f"^{title}$").stdout.split(),
+                    timeout=timeout, what=f"the X window {title}")[-1]
 
 
 class DesktopTest(unittest.TestCase):

@@ -24,6 +24,16 @@ from session import wait_for
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?[\[{<(].*| voice=.*)?$")
 
 
+# Qt's own switches that turn accessibility on whatever the desktop says.
+ACCESSIBILITY_SWITCHES = ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY")
+
+
+def untold(env):
+    """env without Qt's accessibility switches: a program started with it learns only from
+    the accessibility bus whether a screen reader is there."""
+    return {k: v for k, v in env.items() if k not in ACCESSIBILITY_SWITCHES}
+
+
 def _other_orcas():
     """Orca processes of this user, found as Orca itself finds them."""
     r = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True,
@@ -100,12 +110,10 @@ class Orca:
                     'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n'
                     'DefaultLanguage "zh"\nLogLevel 0\n')
         self.log = os.path.join(self.home, "orca-debug.out")
-        self.env = dict(env)
+        self.env = untold(env)
         self.env.update(HOME=self.home, XDG_CONFIG_HOME=config, XDG_DATA_HOME=os.path.join(
             self.home, ".local", "share"), XDG_RUNTIME_DIR=runtime, XDG_CACHE_HOME=os.path.join(
             self.home, ".cache"))
-        for name in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
-            self.env.pop(name, None)
         self.process = None
         self._read = 0
 

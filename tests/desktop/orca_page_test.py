@@ -13,12 +13,11 @@ link (the site is asked for it).
 """
 
 import os
-import subprocess
 import sys
 
 import desktop
-from desktop import MAIN
-from orca_listener import Orca
+from desktop import MAIN, x_window, xdotool
+from orca_listener import Orca, untold
 from atspi_tree import set_bus_status
 from session import wait_for
 from stand_in_site import StandInSite
@@ -47,10 +46,6 @@ STEPS = [
 ]
 
 
-def xdotool(env, *args):
-    subprocess.run(["xdotool", *args], env=env, check=True, timeout=30)
-
-
 def in_order(said, texts):
     """Whether every text is said, each after the one before it."""
     spoken, at = " | ".join(said), 0
@@ -69,9 +64,7 @@ class OrcaPage(desktop.DesktopTest):
         site = StandInSite(default=(200, PAGE, "text/html; charset=utf-8"))
         site.start()
         self.addCleanup(site.stop)
-        program_env = site.program_env(env)
-        for variable in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
-            program_env.pop(variable, None)
+        program_env = untold(site.program_env(env))
         orca = Orca(env)
         self.addCleanup(orca.cleanup)
         self.addCleanup(orca.stop)
@@ -79,9 +72,7 @@ class OrcaPage(desktop.DesktopTest):
         program = desktop.start(program_env)
         self.addCleanup(desktop.stop, program)
 
-        window = wait_for(lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", f"^{MAIN}$"], env=env,
-            capture_output=True, text=True).stdout.split(), timeout=60, what="the main window")[0]
+        window = x_window(env, MAIN)
         # The page is there before the user goes to it.
         wait_for(lambda: site.requested("/html/"), timeout=60, what="the panel's page asked for")
         xdotool(env, "windowactivate", "--sync", window)

@@ -30,8 +30,8 @@ from gi.repository import Atspi  # noqa: E402
 from atspi_tree import application, children, descendants, name, pump, role, safe, \
     set_bus_status  # noqa: E402
 import desktop  # noqa: E402
-from desktop import CONDUCTOR, DRUM_CORE, MAIN  # noqa: E402
-from orca_listener import Orca  # noqa: E402
+from desktop import CONDUCTOR, DRUM_CORE, MAIN, x_window, xdotool  # noqa: E402
+from orca_listener import Orca, untold  # noqa: E402
 from session import wait_for  # noqa: E402
 
 
@@ -190,21 +190,18 @@ failures = []
 results = []
 
 
+def record(window, what, ok, said, measure, detail=""):
+    """One step's result; printed with what Orca said when it failed (always with --measure)."""
+    results.append((window, what, ok))
+    if measure or not ok:
+        print(f"{'ok  ' if ok else 'FAIL'} {window}: {what}: {said}{detail}", flush=True)
+
+
 def check(ok, message):
     if not ok:
         failures.append(message)
         print("FAIL:", message, flush=True)
     return ok
-
-
-def xdotool(env, *args):
-    return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
-                          timeout=30)
-
-
-def x_window(env, title, timeout=60.0):
-    return wait_for(lambda: xdotool(env, "search", "--name", f"^{title}$").stdout.split(),
-                    timeout=timeout, what=f"the X window {title}")[-1]
 
 
 class Writes:
@@ -333,19 +330,15 @@ def run_steps(env, app, window_title, steps, orca, writes, measure):
             if flooded:
                 ok = False
                 why.append(f"fields written more than once: {flooded}")
-        results.append((window_title, step.what, ok))
-        if measure or not ok:
-            print(f"{'ok  ' if ok else 'FAIL'} {window_title}: {step.what}: {said}"
-                  + (f"  <- {'; '.join(why)}" if why else "")
-                  + (f"  writes {sorted((k[0], v) for k, v in written.items())}"
-                     if written and measure else ""), flush=True)
+        record(window_title, step.what, ok, said, measure,
+               (f"  <- {'; '.join(why)}" if why else "")
+               + (f"  writes {sorted((k[0], v) for k, v in written.items())}"
+                  if written and measure else ""))
 
 
 def run(orca_first, measure):
     env = dict(os.environ)
-    program_env = dict(env)
-    for variable in ("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "QT_ACCESSIBILITY"):
-        program_env.pop(variable, None)
+    program_env = untold(env)
     # Nothing has asked for accessibility yet: a desktop where the screen reader is off.
     set_bus_status(env, IsEnabled=False, ScreenReaderEnabled=False)
     orca = Orca(env)
@@ -372,33 +365,23 @@ def run(orca_first, measure):
         if orca_first:
             ok = all(h in " ".join(said) for h in first.hears) and value in words(said) \
                 and not shortened(value, said) and not captions_said_twice(said)
-            results.append((MAIN, first.what, ok))
-            if measure or not ok:
-                print(f"{'ok  ' if ok else 'FAIL'} {MAIN}: {first.what}: {said}", flush=True)
+            record(MAIN, first.what, ok, said, measure)
         run_steps(env, app, MAIN, MAIN_STEPS, orca, writes, measure)
 
         # The selector's next option, chosen, opens the drum-core window.
         xdotool(env, "key", "Right")
         said = orca.listen()
-        ok = "工字电感" in " ".join(said)
-        results.append((MAIN, "the selector's 工字电感", ok))
-        if measure or not ok:
-            print(f"{'ok  ' if ok else 'FAIL'} {MAIN}: the selector's 工字电感: {said}", flush=True)
+        record(MAIN, "the selector's 工字电感", "工字电感" in " ".join(said), said, measure)
         xdotool(env, "key", "space")
         x_window(env, DRUM_CORE)
         said = orca.listen(at_least=1.0)
-        ok = "磁心类型" in " ".join(said)
-        results.append((DRUM_CORE, "opening it: focus in 磁心类型", ok))
-        if measure or not ok:
-            print(f"{'ok  ' if ok else 'FAIL'} {DRUM_CORE}: opened: {said}", flush=True)
+        record(DRUM_CORE, "opening it: focus in 磁心类型", "磁心类型" in " ".join(said), said,
+               measure)
         run_steps(env, app, DRUM_CORE, DRUM_CORE_STEPS, orca, writes, measure)
         # Closing it asks the question; Escape answers it.
         xdotool(env, "key", "alt+F4")
         said = orca.listen(at_least=1.0)
-        ok = "是(Y)" in " ".join(said)
-        results.append((DRUM_CORE, "closing: the question", ok))
-        if measure or not ok:
-            print(f"{'ok  ' if ok else 'FAIL'} {DRUM_CORE}: closing question: {said}", flush=True)
+        record(DRUM_CORE, "closing: the question", "是(Y)" in " ".join(said), said, measure)
         xdotool(env, "key", "Escape")
         orca.listen()
 
@@ -407,10 +390,8 @@ def run(orca_first, measure):
         xdotool(env, "key", "Right")
         x_window(env, CONDUCTOR)
         said = orca.listen(at_least=1.0)
-        ok = "最大线径及厚度" in " ".join(said)
-        results.append((CONDUCTOR, "opening it: focus in 最大线径及厚度", ok))
-        if measure or not ok:
-            print(f"{'ok  ' if ok else 'FAIL'} {CONDUCTOR}: opened: {said}", flush=True)
+        record(CONDUCTOR, "opening it: focus in 最大线径及厚度", "最大线径及厚度" in " ".join(said),
+               said, measure)
         run_steps(env, app, CONDUCTOR, CONDUCTOR_STEPS, orca, writes, measure)
         xdotool(env, "key", "alt+F4")
         orca.listen()

@@ -29,6 +29,17 @@ void keepWebMessage(QtMsgType, const QMessageLogContext& context, const QString&
         webMessages << message;
 }
 
+// A window with one panel, shown, that asks for the product finder.
+web::WebPanel* showProductFinderPanel(QWidget& window)
+{
+    window.resize(330, 300);
+    auto* panel = new web::WebPanel(&window);
+    panel->setGeometry(0, 160, 329, 137);
+    panel->navigate(web::ProductFinderAddress());
+    testing_support::showAndWait(&window);
+    return panel;
+}
+
 TEST(MissingBrowserModule, IsLoggedOnlyWhenAskedFor)
 {
     ASSERT_FALSE(web::browserEngineLoaded());
@@ -37,11 +48,7 @@ TEST(MissingBrowserModule, IsLoggedOnlyWhenAskedFor)
     QLoggingCategory::setFilterRules(QStringLiteral("magcalc.web.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler(keepWebMessage);
     QWidget window;
-    window.resize(330, 300);
-    auto* panel = new web::WebPanel(&window);
-    panel->setGeometry(0, 160, 329, 137);
-    panel->navigate(web::ProductFinderAddress());
-    testing_support::showAndWait(&window);
+    web::WebPanel* panel = showProductFinderPanel(window);
     const bool linked = QTest::qWaitFor([panel] { return panel->link() != nullptr; }, 5000);
     qInstallMessageHandler(previous);
     QLoggingCategory::setFilterRules(QString());
@@ -65,11 +72,7 @@ TEST(MissingBrowserModule, PanelShowsALinkToTheDefaultBrowser)
     ASSERT_FALSE(QFile::exists(web::browserModulePath()))
         << "this binary must run without the module";
     QWidget window;
-    window.resize(330, 300);
-    auto* panel = new web::WebPanel(&window);
-    panel->setGeometry(0, 160, 329, 137);
-    panel->navigate(web::ProductFinderAddress());
-    testing_support::showAndWait(&window);
+    web::WebPanel* panel = showProductFinderPanel(window);
 
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->link() != nullptr; }, 5000));
     EXPECT_EQ(panel->browser(), nullptr);
