@@ -13,8 +13,8 @@ trap 'rm -rf "$work"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 
-# A function in the house style, and the same with two-space indents and its brace on the
-# line of its head; a struct in the house style, and the same squeezed onto one line.
+# A function and a struct in the house style, and the same laid out otherwise: the function
+# with half the indents and its brace on the line of its head, the struct on one line.
 well_laid_out_cpp='// SPDX-License-Identifier: GPL-3.0-or-later
 namespace numeric {
 
@@ -27,23 +27,13 @@ int twice(int value)
 }
 
 }  // namespace numeric'
-badly_laid_out_cpp='// SPDX-License-Identifier: GPL-3.0-or-later
-namespace numeric {
-
-int twice(int value) {
-  if (value > 0) {
-    return 2 * value;
-  }
-  return 0;
-}
-
-}  // namespace numeric'
+badly_laid_out_cpp=$(awk '{ match($0, /^ */); print substr($0, 1, RLENGTH / 2) substr($0, RLENGTH + 1) }' \
+  <<<"${well_laid_out_cpp//$'\n'\{/ \{}")
 well_laid_out_h='// SPDX-License-Identifier: GPL-3.0-or-later
 struct Wire {
     double diameterMm;
 };'
-badly_laid_out_h='// SPDX-License-Identifier: GPL-3.0-or-later
-struct Wire{double diameterMm;};'
+badly_laid_out_h="${well_laid_out_h%%$'\n'*}"$'\n'$(sed 1d <<<"$well_laid_out_h" | tr -s '\n ' ' ' | sed 's/ $//')
 
 format_check() {
   # files in the repository (name=content variable, + for tracked) | exit status | a pattern
