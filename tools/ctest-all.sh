@@ -32,7 +32,7 @@ fi
 if [ ${#retried[@]} = 0 ]; then
   echo "ctest-all: no desktop test needed a second try"
 else
-  echo "ctest-all: ${#retried[@]} desktop tests passed only on their second try (they fail now and then):"
+  echo "ctest-all: desktop tests that passed only on their second try (they fail now and then): ${#retried[@]}"
   printf 'retried: %s (passed on its second try)\n' "${retried[@]}"
 fi
 exit "$code"
