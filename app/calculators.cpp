@@ -7,9 +7,9 @@
 const std::array<Calculator, kCalculatorCount> kCalculators = {{
     {"Frame1", nullptr, nullptr},
     {nullptr, &drumcore::kForm,
-     [](ProgramState&) -> CalculatorWindow* { return new DrumCoreWindow; }},
+     [](QWidget* owner, ProgramState&) -> CalculatorWindow* { return new DrumCoreWindow(owner); }},
     {nullptr, &conductor::kForm,
-     [](ProgramState& kept) -> CalculatorWindow* {
+     [](QWidget*, ProgramState& kept) -> CalculatorWindow* {
          return new ConductorWindow(kept.conductorMaterial);
      }},
     {"Frame3", nullptr, nullptr},

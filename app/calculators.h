@@ -20,7 +20,8 @@ struct ProgramState {
 struct Calculator {
     const char* frame;                     // the main window's frame, or nullptr
     const CalculatorWindow::Form* window;  // or the window: its object name and caption
-    CalculatorWindow* (*make)(ProgramState& kept);
+    // Makes the window; owner is the main window.
+    CalculatorWindow* (*make)(QWidget* owner, ProgramState& kept);
 };
 
 constexpr std::size_t kCalculatorCount = 4;

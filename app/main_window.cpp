@@ -66,7 +66,8 @@ void MainWindow::onCalculatorChosen()
 
 CalculatorWindow* MainWindow::showWindow(std::size_t option)
 {
-    return windows_[option].showMade([this, option] { return kCalculators[option].make(kept_); });
+    return windows_[option].showMade(
+        [this, option] { return kCalculators[option].make(this, kept_); });
 }
 
 CalculatorWindow* MainWindow::showWindow(const CalculatorWindow::Form& form)

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "drumcore/closing_question.h"
 #include "drumcore/drumcore_window.h"
 #include "numeric/numtext.h"
 #include "ui/accessibility.h"
@@ -184,4 +185,4 @@ void DrumCoreWindow::announceResult(const ui::Field* result)
     ui::announce(this, ui::spokenValue(result));
 }
 
-void DrumCoreWindow::askClosingQuestion() { web::askClosingQuestion(this); }
+void DrumCoreWindow::askClosingQuestion() { drumcore::askClosingQuestion(this, mainWindow_); }

@@ -16,8 +16,9 @@
 #include "web/site.h"
 #include "web/site_link.h"
 
-DrumCoreWindow::DrumCoreWindow(QWidget* parent)
-    : CalculatorWindow(drumcore::kForm, parent), c_(drumcore::bindControls(layout()))
+DrumCoreWindow::DrumCoreWindow(QWidget* mainWindow)
+    : CalculatorWindow(drumcore::kForm, nullptr), c_(drumcore::bindControls(layout())),
+      mainWindow_(mainWindow)
 {
     for (int index : drumcore::kText1Indices)
         connect(c_.fieldGroup[index], &ui::Field::enterPressed, this,

@@ -5,6 +5,8 @@
 // needs. Every value lives in the text of its field; the handlers read the fields, compute
 // with drumcore/drumcore_formulas.h and write the results back.
 
+#include <QPointer>
+
 #include "drumcore/drumcore_formulas.h"
 #include "drumcore/drumcore_layout.h"
 #include "web/calculator_window.h"
@@ -12,7 +14,8 @@
 class DrumCoreWindow : public CalculatorWindow {
     Q_OBJECT
 public:
-    explicit DrumCoreWindow(QWidget* parent = nullptr);
+    // mainWindow: the window that opened this one, which its closing question goes back to.
+    explicit DrumCoreWindow(QWidget* mainWindow = nullptr);
 
 protected:
     // The window's own load: placement, core types.
@@ -44,4 +47,5 @@ private:
     void centreOnScreen();
 
     const drumcore::Controls c_;
+    const QPointer<QWidget> mainWindow_;
 };
