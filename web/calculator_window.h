@@ -6,7 +6,7 @@
 // beside its layout table; its controls, bound to the table's rows, are one member of its own.
 //
 // A new window: its Form, layout table and controls in its own folder, a class derived from
-// CalculatorWindow, and a row in the program's table of windows (app/windows.h).
+// CalculatorWindow, and a row in the table of the selector's calculators (app/calculators.cpp).
 
 #include <QWidget>
 
