@@ -28,6 +28,8 @@ struct WireInputs {
     double strandDiameterMm = 0.0;           // --strand-diameter (with --strands)
     double bunching = 1.0;                   // --bunching (with --strands)
     double cabling = 1.0;                    // --cabling (with --strands)
+    std::optional<double> bundleDiameterMm;  // --bundle-diameter (with --strands): over the
+                                             // strands; none: a bundle half copper
     std::optional<double> foilThicknessMm;   // --foil-thickness
 };
 
