@@ -37,9 +37,12 @@ double foilDowellFactor(double thicknessMm, double skinMm, int layers);
 // bunching and cabling as factors (1: none).
 double litzDcResistance(double resistivity, int strands, double strandDiameterMm, double lengthM,
                         double bunching, double cabling);
-// Rac/Rdc of a litz bundle of n strands of diameter ds at skin depth delta, by the litz
-// makers' published formula (see wire_models.cpp).
-double litzAcFactor(int strands, double strandDiameterMm, double skinMm);
+// Rac/Rdc of a litz bundle of n strands of diameter ds at skin depth delta, the bundle DO thick
+// over its strands, by the litz makers' published formula (see wire_models.cpp).
+double litzAcFactor(int strands, double strandDiameterMm, double skinMm, double bundleDiameterMm);
+// The bundle's diameter over its strands when none is given: a section half copper,
+// DO = ds sqrt(2 n), about what the makers' own example has.
+double litzBundleDiameterMm(int strands, double strandDiameterMm);
 
 // The wire gauge. A gauge is a number from -3 (0000) to 56; 0 is "0", -1 "00", -2 "000".
 inline constexpr int kFirstGauge = -3;
@@ -51,7 +54,8 @@ std::string awgLabel(int gauge);
 // The gauge whose diameter is nearest to d in log d (the gauges are equally spaced in log d),
 // within kFirstGauge..kLastGauge.
 int nearestAwg(double diameterMm);
-// The conductor window's own approximate diameter for a gauge (its AwgToDiameter, in mm).
-double specAwgDiameterMm(int gauge);
+// The conductor window's own approximate diameter for a gauge (its AwgToDiameter, in mm);
+// empty for the gauges 0 to 0000, which its formula does not take.
+std::optional<double> specAwgDiameterMm(int gauge);
 
 }  // namespace physics

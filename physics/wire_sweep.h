@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace physics {
@@ -65,6 +66,14 @@ std::optional<InputProblem> checkInputs(const WireInputs& inputs);
 inline constexpr int kMaxPoints = 100000;
 // The points of a sweep when --points is not given.
 inline constexpr int kDefaultPoints = 61;
+
+// The first problem of a sweep's frequencies: --from or --to not above zero, --to below
+// --from, --points outside 1..kMaxPoints or one point for two different ends; or none.
+std::optional<InputProblem> checkSweep(double fromHz, double toHz, long long points);
+
+// A frequency as the command takes it: a decimal number in the C locale's form, optionally
+// followed by k (1e3) or M (1e6), "100k", "1.5M", "2e5". Empty for anything else.
+std::optional<double> parseFrequency(std::string_view text);
 
 // `points` frequencies from `fromHz` to `toHz`, equally spaced in log f, both ends included
 // exactly (one point: fromHz alone). The caller checks 0 < fromHz <= toHz, 1 <= points.
