@@ -17,11 +17,11 @@ namespace {
 using Complex = std::complex<double>;
 constexpr double kPi = std::numbers::pi;
 
-// The series and the asymptotic expansion of the Bessel ratio meet at r/delta = 17. Below it
-// the power series, whose terms reach about e^(0.414 x) times the sum, has lost less than
-// 3.1 of its 16 digits; above it the expansion, which leaves out a part e^(-2x) of I0 and I1
-// (the wave from the far side of the wire), is off by less than 2e-15.
-constexpr double kSeriesLimit = 17.0;
+// The series and the asymptotic expansion of the Bessel ratio meet at r/delta = 12, where both
+// are good to 1e-14: below it the power series, whose terms grow to about e^(0.414 x) times
+// their sum, loses at most one of its 16 digits to cancellation; above it the expansion, with
+// its exponentially small part, is off by less than 1e-15 (by 1e-18 from r/delta = 14 on).
+constexpr double kSeriesLimit = 12.0;
 
 // Rac/Rdc = 1/2 Re[a I0(a) / I1(a)], a = (1 + j) x. With I0(a) = S0 and
 // I1(a) = (a/2) S1, where S0 = sum q^k / (k!)^2, S1 = sum q^k / (k! (k+1)!) and
@@ -43,16 +43,19 @@ double seriesFactor(double x)
     return (s0 / s1).real();
 }
 
-// Hankel's expansion I_v(a) ~ e^a / sqrt(2 pi a) sum_k (-1)^k a_k(v) / a^k with
-// a_k(v) = prod_{i<=k} (4v^2 - (2i - 1)^2) / (k! 8^k), summed while its terms fall.
-Complex hankelSum(Complex a, int order)
+// Hankel's expansion I_v(a) ~ e^a / sqrt(2 pi a) [A_v + j e^(j v pi) e^(-2a) B_v] for
+// 0 < arg a < pi, A_v = sum_k (-1)^k c_k(v) / a^k and B_v = sum_k c_k(v) / a^k with
+// c_k(v) = prod_{i<=k} (4v^2 - (2i - 1)^2) / (k! 8^k), each summed while its terms fall. The
+// part in e^(-2a) is the wave from the far side of the wire: without it the ratio would be off
+// by about e^(-2x), 4e-11 at x = 12.
+Complex hankelSum(Complex a, int order, double sign)
 {
     const double nu2 = 4.0 * order * order;
     Complex term = 1.0, sum = 1.0;
     double last = 1.0;
     for (int k = 1; k < 200; ++k) {
         const double odd = 2.0 * k - 1.0;
-        term *= (odd * odd - nu2) / (8.0 * k * a);
+        term *= sign * (odd * odd - nu2) / (8.0 * k * a);
         const double size = std::abs(term);
         if (size >= last)
             break;
@@ -67,7 +70,11 @@ Complex hankelSum(Complex a, int order)
 double asymptoticFactor(double x)
 {
     const Complex a(x, x);
-    return 0.5 * (a * hankelSum(a, 0) / hankelSum(a, 1)).real();
+    const Complex j(0.0, 1.0);
+    const Complex far = j * std::exp(-2.0 * a);
+    const Complex i0 = hankelSum(a, 0, 1.0) + far * hankelSum(a, 0, -1.0);
+    const Complex i1 = hankelSum(a, 1, 1.0) - far * hankelSum(a, 1, -1.0);
+    return 0.5 * (a * i0 / i1).real();
 }
 
 // Sums u^(4k + first) / (4k + first)! for k >= 0, all terms positive: the four combinations

@@ -65,8 +65,8 @@ def round_wire_points():
           4.0, 5.0, 6.0, 8.0, 10.0, 12.0, 14.0, 15.0, 16.0, 16.5, 20.0, 25.0, 30.0, 50.0, 70.0,
           100.0, 200.0, 300.0, 500.0, 700.0, 999.0, 1000.0]
     # Where the series and the expansion meet, closely on both sides.
-    xs += [16.9 + i * 0.01 for i in range(21)]
-    xs += [17.0 - 2 ** -40, 17.0 + 2 ** -40]
+    xs += [11.9 + i * 0.01 for i in range(21)]
+    xs += [12.0 - 2 ** -40, 12.0 + 2 ** -40]
     # Log-spaced over the whole range.
     xs += [float(mpf(10) ** (mpf(-3) + 6 * mpf(i) / 120)) for i in range(121)]
     return sorted(set(xs))
