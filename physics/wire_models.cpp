@@ -115,6 +115,8 @@ double skinTerm(double y)
     if (y < 2.0)
         return y * quarterSeries(y, 1) / quarterSeries(y, 2);
     const double e = std::exp(-y);
+    if (e == 0.0)  // beyond y = 745: the limit itself
+        return y;
     return y * (1.0 - e * e + 2.0 * e * std::sin(y)) / (1.0 + e * e - 2.0 * e * std::cos(y));
 }
 
@@ -123,6 +125,8 @@ double proximityTerm(double y)
     if (y < 2.0)
         return quarterSeries(y, 3) / quarterSeries(y, 0);
     const double e = std::exp(-y);
+    if (e == 0.0)
+        return 1.0;
     return (1.0 - e * e - 2.0 * e * std::sin(y)) / (1.0 + e * e + 2.0 * e * std::cos(y));
 }
 
@@ -189,7 +193,10 @@ double dowellFactor(double delta, int layers)
     if (!(delta > 0.0))
         return 1.0;
     const double m2 = double(layers) * layers;
-    return 0.5 * skinTerm(2.0 * delta) + delta * 2.0 * (m2 - 1.0) / 3.0 * proximityTerm(delta);
+    // Beyond Delta = 400 the first ratio is 1 to within e^-800: Delta itself, also where
+    // 2 Delta would overflow.
+    const double skin = delta > 400.0 ? delta : 0.5 * skinTerm(2.0 * delta);
+    return skin + delta * (2.0 * (m2 - 1.0) / 3.0 * proximityTerm(delta));
 }
 
 double roundWireDowellFactor(double diameterMm, double skinMm, int layers, double porosity)
