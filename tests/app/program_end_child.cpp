@@ -16,7 +16,7 @@
 
 #include "app/program.h"
 #include "tests/app/program_end_codes.h"
-#include "ui/tool_window.h"
+#include "ui/application.h"
 
 namespace {
 
