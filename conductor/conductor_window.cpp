@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conductor/conductor_window.h"
 
+#include <QAction>
 #include <QSignalBlocker>
 #include <QString>
 
 #include "conductor/conductor_layout.h"
 #include "conductor/wire_materials.h"
+#include "frequency/frequency_window.h"
 #include "ui/option_group.h"
 #include "ui/tool_window.h"
+#include "ui/value_table.h"
 #include "web/site.h"
 #include "web/web_panel.h"
 
@@ -28,6 +31,14 @@ ConductorWindow::ConductorWindow(conductor::CurrentMaterial& kept, QWidget* pare
     webPanel_ = controls.panel;
 
     connectHandlers();
+
+    // The frequency window, from every field's and frame's context menu and by its shortcut.
+    auto* toFrequency = new QAction(QString::fromUtf8("频率特性…"), this);
+    toFrequency->setObjectName(QStringLiteral("openFrequencyWindow"));
+    toFrequency->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(toFrequency, &QAction::triggered, this, [this] { openFrequencyWindow(); });
+    ui::addWindowMenuEntry(this, toFrequency);
+    ui::giveFramesMenus(this);
 
     // The window opens with the focus in the largest-diameter field.
     skin_.largestDiameter->setFocus(Qt::OtherFocusReason);
@@ -91,4 +102,27 @@ void ConductorWindow::load()
     computeWire();
     // 3. The web panel.
     webPanel_->navigate(web::ProductFinderAddress());
+}
+
+frequency::FrequencyWindow* ConductorWindow::openFrequencyWindow()
+{
+    if (!frequencyWindow_) {
+        // The values as they stand: the wire, its material (the one the window computes in),
+        // the working frequency, and the litz bundle and foil where their frames hold them.
+        frequency::StartValues start;
+        start.diameter = wire_.diameter->text();
+        for (std::size_t i = 0; i < conductor::WireMaterials.size(); ++i)
+            if (conductor::WireMaterials[i].resistivity == material_.resistivity
+                && conductor::WireMaterials[i].density == material_.density)
+                start.material = i;
+        start.length = wire_.length->text();
+        start.frequencyKHz = skin_.frequency->text();
+        start.strandDiameter = litz_.strandDiameter->text();
+        start.strands = litz_.strandCount->text();
+        start.foilThickness = foil_.thickness->text();
+        frequencyWindow_ = new frequency::FrequencyWindow(start, this);
+        frequencyWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    ui::bringBack(frequencyWindow_.data());
+    return frequencyWindow_.data();
 }

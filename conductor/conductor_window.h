@@ -7,6 +7,7 @@
 // litz frame in litz_handlers.cpp, the foil frame in foil_handlers.cpp; the controls are in
 // conductor_layout.cpp.
 
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
@@ -14,6 +15,10 @@
 #include "conductor/conductor_layout.h"
 #include "conductor/wire_materials.h"
 #include "ui/layout_table.h"
+
+namespace frequency {
+class FrequencyWindow;
+}
 
 class ConductorWindow : public QWidget {
     Q_OBJECT
@@ -27,6 +32,9 @@ public:
     void load();
     // Recomputes the single wire from its diameter, material and length.
     void computeWire();
+    // "频率特性…" (Ctrl+Shift+F): the window's frequency window, made with the window's
+    // values the first time and brought to the front after.
+    frequency::FrequencyWindow* openFrequencyWindow();
 
 private:
     void connectHandlers();
@@ -78,4 +86,5 @@ private:
     QRadioButton* toLitz_ = nullptr;
     QRadioButton* toFoil_ = nullptr;
     web::WebPanel* webPanel_ = nullptr;
+    QPointer<frequency::FrequencyWindow> frequencyWindow_;
 };
