@@ -59,7 +59,6 @@ ui::Layout buildFrequencyLayout(QWidget* window)
     table->setGeometry(ui::twipsRect(0, kTableTop, kWindowWidthTwips, kTableHeight));
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    table->setAlternatingRowColors(true);
     table->setWordWrap(false);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

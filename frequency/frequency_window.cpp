@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QSaveFile>
 #include <QSignalBlocker>
+#include <QStandardPaths>
+#include <QDir>
 #include <QTableWidgetItem>
 
 #include "frequency/frequency_plot.h"
@@ -51,6 +53,17 @@ void installPlotAccessibility()
     }
 }
 
+// Where accessibility is on, Qt makes a widget's interface as the widget is made, before the
+// window could mark it as the plot: that one (a plain client area) is dropped, and the next
+// question makes the chart's.
+void becomeChart(QWidget* plot)
+{
+    plot->setProperty("magcalcPlot", true);
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(plot);
+    if (made && made->role() != QAccessible::Chart)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 QString plotName() { return QString::fromUtf8("频率特性曲线"); }
 
 }  // namespace
@@ -68,7 +81,8 @@ FrequencyWindow::FrequencyWindow(const StartValues& start, QWidget* owner) : QWi
     QWidget* plotWidget = nullptr;
     if (plot_) {
         plotWidget = plot_->widget();
-        plotWidget->setProperty("magcalcPlot", true);
+        plotWidget->setObjectName(QLatin1String(kPlotName));
+        becomeChart(plotWidget);
         plotWidget->setAccessibleName(plotName());
         plot_->setValueText([this](double hz) { return valueTextAt(hz); });
     } else {
@@ -231,12 +245,12 @@ void FrequencyWindow::drawPlot(const Inputs& in)
         data.emptyText = qs(*wrong);
     } else {
         const std::vector<Values> rows = sweep(in, curveFrequencies(range));
-        PlotCurve exact{QString::fromUtf8("Rac/Rdc 精确"), colours_.exact, false, {}};
-        PlotCurve ring{QString::fromUtf8("Rac/Rdc 环形近似"), colours_.ring, true, {}};
-        PlotCurve dowell{QString::fromUtf8("Rac/Rdc Dowell %1 层").arg(qs(numeric::NumberToText(numeric::RoundHalfEven(in.layers, 0)))),
+        PlotCurve exact{QString::fromUtf8("精确"), colours_.exact, false, {}};
+        PlotCurve ring{QString::fromUtf8("环形近似"), colours_.ring, true, {}};
+        PlotCurve dowell{QString::fromUtf8("Dowell %1 层").arg(qs(numeric::NumberToText(numeric::RoundHalfEven(in.layers, 0)))),
                          colours_.dowell, false, {}};
-        PlotCurve litz{QString::fromUtf8("Rac/Rdc 多股线"), colours_.litz, false, {}};
-        PlotCurve foil{QString::fromUtf8("Rac/Rdc 铜皮"), colours_.foil, false, {}};
+        PlotCurve litz{QString::fromUtf8("多股线"), colours_.litz, false, {}};
+        PlotCurve foil{QString::fromUtf8("铜皮"), colours_.foil, false, {}};
         PlotCurve depth{QString::fromUtf8("趋肤深度 δ"), colours_.depth, false, {}};
         for (const Values& v : rows) {
             const double hz = v.frequencyHz;
@@ -251,14 +265,15 @@ void FrequencyWindow::drawPlot(const Inputs& in)
                 foil.points.append({hz, *v.racRdcFoil});
             depth.points.append({hz, v.skinDepthMm});
         }
-        data.ratioCurves = {exact, ring, dowell};
+        // The ring value first, so that the exact curve is drawn over it where they meet.
+        data.ratioCurves = {ring, exact, dowell};
         if (hasLitz(in))
             data.ratioCurves.append(litz);
         if (hasFoil(in))
             data.ratioCurves.append(foil);
         data.depthCurves = {depth};
-        data.depthLines = {{QString::fromUtf8("导线半径 %1 mm")
-                                .arg(qs(numeric::FormatFixed(in.diameterMm / 2, "0.000"))),
+        data.depthLines = {{QString::fromUtf8("半径 %1 mm")
+                                .arg(qs(numeric::NumberToText(numeric::RoundHalfEven(in.diameterMm / 2, 3)))),
                             colours_.radius, in.diameterMm / 2}};
         if (in.workingKHz > 0)
             data.frequencyMarkers = {{QString::fromUtf8("工作频率 %1")
@@ -362,7 +377,14 @@ QFileDialog* FrequencyWindow::saveDialog(const char* objectName, const QString& 
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilters(filters);
+    // The folder saved into last, else the user's documents.
+    static QString lastFolder;
+    dialog->setDirectory(lastFolder.isEmpty()
+                             ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                             : lastFolder);
     dialog->selectFile(fileName);
+    connect(dialog, &QFileDialog::fileSelected, dialog,
+            [](const QString& path) { lastFolder = QFileInfo(path).absolutePath(); });
     return dialog;
 }
 

@@ -78,12 +78,17 @@ public:
         frequencyAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
         ratioAxis_ = new QValueAxis;
         ratioAxis_->setLabelFormat(QStringLiteral("%.2f"));
+        ratioLogAxis_ = new QLogValueAxis;
+        ratioLogAxis_->setBase(10);
+        ratioLogAxis_->setLabelFormat(QStringLiteral("%g"));
+        ratioLogAxis_->setMinorTickCount(8);
         depthAxis_ = new QLogValueAxis;
         depthAxis_->setBase(10);
         depthAxis_->setLabelFormat(QStringLiteral("%g"));
         depthAxis_->setMinorTickCount(8);
         c->addAxis(frequencyAxis_, Qt::AlignBottom);
         c->addAxis(ratioAxis_, Qt::AlignLeft);
+        c->addAxis(ratioLogAxis_, Qt::AlignLeft);
         c->addAxis(depthAxis_, Qt::AlignRight);
     }
 
@@ -106,17 +111,39 @@ public:
         }
         frequencyAxis_->setTitleText(data.frequencyTitle);
         ratioAxis_->setTitleText(data.ratioTitle);
+        ratioLogAxis_->setTitleText(data.ratioTitle);
         depthAxis_->setTitleText(data.depthTitle);
+
+        // The ratios on a linear scale while they stay small, where the rise from 1 shows
+        // best; on a logarithmic one once a curve climbs past ten times its DC value.
+        double ratioMax = 1.0;
+        for (const PlotCurve& curve : data.ratioCurves)
+            for (const QPointF& p : curve.points)
+                if (std::isfinite(p.y()))
+                    ratioMax = std::max(ratioMax, p.y());
+        const bool logRatio = ratioMax > 10.0;
+        QAbstractAxis* ratio = logRatio ? static_cast<QAbstractAxis*>(ratioLogAxis_) : ratioAxis_;
+        ratioAxis_->setVisible(!logRatio);
+        ratioLogAxis_->setVisible(logRatio);
+        double ratioLow = 1.0, ratioHigh = 1.0;
+        if (logRatio) {
+            ratioLogAxis_->setRange(1.0, std::pow(10.0, std::ceil(std::log10(ratioMax * 1.0001))));
+            ratioLow = ratioLogAxis_->min();
+            ratioHigh = ratioLogAxis_->max();
+        } else {
+            // From 1 (no AC rise), with room above the highest curve.
+            ratioAxis_->setRange(1.0, std::max(1.1, ratioMax * 1.05));
+            ratioAxis_->applyNiceNumbers();
+            ratioAxis_->setMin(std::max(0.0, std::min(1.0, ratioAxis_->min())));
+            ratioLow = ratioAxis_->min();
+            ratioHigh = ratioAxis_->max();
+        }
 
         // The curves, reusing the series of the last drawing where there are as many.
         int used = 0;
-        double ratioMax = 1.0;
-        for (const PlotCurve& curve : data.ratioCurves) {
-            const QList<QPointF> points = onLogFrequency(curve.points);
-            for (const QPointF& p : points)
-                ratioMax = std::max(ratioMax, p.y());
-            drawSeries(used++, curve.name, curvePen(curve.colour, curve.dashed), points, ratioAxis_);
-        }
+        for (const PlotCurve& curve : data.ratioCurves)
+            drawSeries(used++, curve.name, curvePen(curve.colour, curve.dashed),
+                       onLogFrequency(curve.points), ratio);
         double depthMin = 0.0, depthMax = 0.0;
         auto widenDepth = [&](double v) {
             if (!(v > 0) || !std::isfinite(v))
@@ -141,10 +168,6 @@ public:
                        {{from, line.at}, {to, line.at}}, depthAxis_);
         }
 
-        // The ratio scale starts at 1 (no AC rise) and leaves room above the highest curve.
-        ratioAxis_->setRange(1.0, std::max(1.1, ratioMax * 1.05));
-        ratioAxis_->applyNiceNumbers();
-        ratioAxis_->setMin(std::max(0.0, std::min(1.0, ratioAxis_->min())));
         if (depthMin > 0)
             depthAxis_->setRange(std::pow(10.0, std::floor(std::log10(depthMin))),
                                  std::pow(10.0, std::ceil(std::log10(depthMax * 1.0001))));
@@ -156,7 +179,7 @@ public:
                 continue;
             const double x = std::log10(marker.at);
             drawSeries(used++, marker.name, curvePen(marker.colour, false, 1.5),
-                       {{x, ratioAxis_->min()}, {x, ratioAxis_->max()}}, ratioAxis_);
+                       {{x, ratioLow}, {x, ratioHigh}}, ratio);
         }
         // Series the drawing no longer needs.
         while (series_.size() > used)
@@ -281,6 +304,7 @@ private:
         setBackgroundBrush(data.ground);
         for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(frequencyAxis_),
                                     static_cast<QAbstractAxis*>(ratioAxis_),
+                                    static_cast<QAbstractAxis*>(ratioLogAxis_),
                                     static_cast<QAbstractAxis*>(depthAxis_)}) {
             axis->setLabelsColor(data.text);
             axis->setLabelsFont(font());
@@ -298,6 +322,7 @@ private:
 
     QCategoryAxis* frequencyAxis_ = nullptr;
     QValueAxis* ratioAxis_ = nullptr;
+    QLogValueAxis* ratioLogAxis_ = nullptr;
     QLogValueAxis* depthAxis_ = nullptr;
     QList<QLineSeries*> series_;
     std::function<QString(double)> textAt_;

@@ -332,16 +332,19 @@ TEST_F(FrequencyWindowTest, SavesTheCommandsCsvAndTellsOfAnUnwritablePlace)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
 
-    // No file can be made in /proc, not even by root: a message, and nothing else changes.
+    // A place where no file can be made, not even by root (a folder that is a file): a
+    // message, and nothing else changes.
     const QStringList before = row(w, u("工作频率"));
+    const QString unwritable = path + QStringLiteral("/频率.csv");
     click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
-    typeIntoSaveDialog("SaveCsvDialog", QStringLiteral("/proc/magcalc-frequency.csv"));
+    typeIntoSaveDialog("SaveCsvDialog", unwritable);
     auto* box = waitForTopLevel<QMessageBox>(QStringLiteral("SaveFailedMessage"));
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains(QStringLiteral("/proc/magcalc-frequency.csv")));
+    EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(unwritable)));
     box->button(QMessageBox::Ok)->click();
     QApplication::processEvents();
-    EXPECT_FALSE(QFile::exists(QStringLiteral("/proc/magcalc-frequency.csv")));
+    ASSERT_TRUE(saved.seek(0));
+    EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
     EXPECT_EQ(row(w, u("工作频率")), before);
     EXPECT_EQ(field(w, "TxtWireD")->text(), u("1"));
     EXPECT_TRUE(w->isVisible());
@@ -399,9 +402,10 @@ TEST_F(FrequencyWindowTest, ScreenReadersGetTheTablesHeadersAndThePlotsDescripti
     ASSERT_NE(plot, nullptr);
     EXPECT_EQ(plot->role(), QAccessible::Chart);
     EXPECT_EQ(plot->text(QAccessible::Name), u("频率特性曲线"));
-    // The exact ratio of a 1 mm copper wire at 100 kHz, 1.450 (the ring value 1.512 is 4.3 %
-    // above it); its skin depth at 20 degrees, sqrt(rho / (pi f mu0)) = 0.2105 mm.
-    EXPECT_EQ(plot->text(QAccessible::Description), u("100 kHz 时 Rac/Rdc 1.450，趋肤深度 0.211 mm"));
+    // A 1 mm copper wire at 100 kHz and 20 degrees, computed apart with mpmath in 30 digits:
+    // delta = sqrt(rho / (pi f mu0)) = 0.210542 mm, 1/2 Re[a I0(a) / I1(a)] = 1.440802 for
+    // a = (1 + j) r / delta.
+    EXPECT_EQ(plot->text(QAccessible::Description), u("100 kHz 时 Rac/Rdc 1.441，趋肤深度 0.211 mm"));
 
     QAccessibleInterface* t = QAccessible::queryAccessibleInterface(table(w));
     ASSERT_NE(t, nullptr);
@@ -435,6 +439,7 @@ TEST_F(FrequencyWindowTest, PlotReadsOnLightAndDarkPalettes)
     FrequencyWindow* w = openByShortcut();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->plot(), nullptr);
+    retype(field(w, "TxtFoilTh"), QStringLiteral("0.2"));  // a fourth curve
     for (const Scheme& s : schemes) {
         QPalette p = original;
         p.setColor(QPalette::Window, s.window);
@@ -447,8 +452,12 @@ TEST_F(FrequencyWindowTest, PlotReadsOnLightAndDarkPalettes)
         QApplication::processEvents();
         const QImage shot = w->plot()->widget()->grab().toImage();
         if (const QByteArray out = qgetenv("MAGCALC_SCREENSHOT_DIR"); !out.isEmpty())
+        {
             shot.save(QString::fromLocal8Bit(out) + QStringLiteral("/frequency-plot-")
                       + QString::fromLatin1(s.name) + QStringLiteral(".png"));
+            w->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/frequency-window-")
+                           + QString::fromLatin1(s.name) + QStringLiteral(".png"));
+        }
         // Count the pixels of each kind: the plot's ground, and pixels that stand out from it
         // by at least 3:1 (curves, texts, markers).
         int ground = 0, standingOut = 0;
