@@ -337,13 +337,20 @@ void FrequencyWindow::fillTable(const Inputs& in)
         const std::vector<std::string> texts = cells(in, rows[r].values);
         for (int col = 0; col < int(texts.size()); ++col) {
             const QString text = qs(texts[col]);
+            // A screen reader reads a row of a table whole, without its headers: each cell
+            // says its own, and the first one the row's too ("10 Hz，频率 (Hz) 10").
+            QString spoken = headers[col] + QLatin1Char(' ') + text;
+            if (col == 0)
+                spoken = what + QString::fromUtf8("，") + spoken;
             QTableWidgetItem* item = t->item(r, col);
             if (!item) {
                 item = new QTableWidgetItem(text);
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                item->setData(Qt::AccessibleTextRole, spoken);
                 t->setItem(r, col, item);
-            } else if (item->text() != text) {
+            } else if (item->text() != text || item->data(Qt::AccessibleTextRole) != spoken) {
                 item->setText(text);
+                item->setData(Qt::AccessibleTextRole, spoken);
             }
         }
     }

@@ -136,7 +136,8 @@ QByteArray runCommand(const QStringList& args)
     p.start();
     EXPECT_TRUE(p.waitForFinished(20000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return p.readAllStandardOutput();
+    // Windows' C runtime ends the lines of the command's output in CR LF.
+    return p.readAllStandardOutput().replace("\r\n", "\n");
 }
 
 QStringList commandArgs(const frequency::Inputs& in)
