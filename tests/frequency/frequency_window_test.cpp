@@ -39,22 +39,12 @@ using frequency::FrequencyWindow;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-// The top-level widget of kind T named name that is shown, or nullptr.
-template <class T> T* shownTopLevel(const QString& name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == name)
-            if (auto* t = qobject_cast<T*>(w))
-                return t;
-    return nullptr;
-}
-
 // Waits up to two seconds for a shown top-level widget.
-template <class T> T* waitForTopLevel(const QString& name)
+template <class T> T* waitForTopLevel(const char* name)
 {
     T* found = nullptr;
     for (int i = 0; i < 200 && !found; ++i) {
-        found = shownTopLevel<T>(name);
+        found = qobject_cast<T*>(shownTopLevel(name));
         if (!found)
             QTest::qWait(10);
     }
@@ -151,7 +141,7 @@ QStringList commandArgs(const frequency::Inputs& in)
 // Chooses a file in the window's save dialog by typing its name, then Enter.
 void typeIntoSaveDialog(const char* dialogName, const QString& path)
 {
-    auto* dialog = waitForTopLevel<QFileDialog>(QString::fromLatin1(dialogName));
+    auto* dialog = waitForTopLevel<QFileDialog>(dialogName);
     ASSERT_NE(dialog, nullptr) << dialogName;
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
@@ -339,7 +329,7 @@ TEST_F(FrequencyWindowTest, SavesTheCommandsCsvAndTellsOfAnUnwritablePlace)
     const QString unwritable = path + QStringLiteral("/频率.csv");
     click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
     typeIntoSaveDialog("SaveCsvDialog", unwritable);
-    auto* box = waitForTopLevel<QMessageBox>(QStringLiteral("SaveFailedMessage"));
+    auto* box = waitForTopLevel<QMessageBox>("SaveFailedMessage");
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(unwritable)));
     box->button(QMessageBox::Ok)->click();
