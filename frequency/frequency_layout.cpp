@@ -104,20 +104,13 @@ Controls frequencyControls(const ui::Layout& layout)
 
 QRect plotPlace() { return ui::twipsRect(0, kPlotTop, kWindowWidthTwips, kPlotHeight); }
 
-void setFrequencyTabOrder(const Controls& c, QWidget* plot)
+void setFrequencyTabOrder(const ui::Layout& layout)
 {
-    QWidget* order[] = {c.diameter, c.material,       c.length,  c.temperature,
-                        c.frequency, c.layers,        c.porosity, c.strandDiameter,
-                        c.strands,  c.foilThickness, plot,       c.table,
-                        c.saveCsv,  c.saveImage};
-    QWidget* previous = nullptr;
-    for (QWidget* w : order) {
-        if (!w)
-            continue;
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
+    ui::setTabOrder(layout, {
+                                "TxtWireD", "CmbWire", "TxtWireLeng", "TxtTemp", "TxtF",
+                                "TxtLayers", "TxtPorosity", "TxtLitzD", "TxtLitzP", "TxtFoilTh",
+                                "FrequencyPlot", "FrequencyTable", "CmdSaveCsv", "CmdSaveImage",
+                            });
 }
 
 }  // namespace frequency

@@ -45,7 +45,7 @@ Controls frequencyControls(const ui::Layout& layout);
 // Where the plot stands in the window (pixels).
 QRect plotPlace();
 
-// The keyboard order, the plot put at its place in it.
-void setFrequencyTabOrder(const Controls& c, QWidget* plot);
+// The keyboard order, once the plot (FrequencyPlot) is in the layout.
+void setFrequencyTabOrder(const ui::Layout& layout);
 
 }  // namespace frequency

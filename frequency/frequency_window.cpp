@@ -93,7 +93,8 @@ FrequencyWindow::FrequencyWindow(const StartValues& start, QWidget* owner) : QWi
     }
     plotWidget->setObjectName(QLatin1String(kPlotName));
     plotWidget->setGeometry(plotPlace());
-    setFrequencyTabOrder(c_, plot_ ? plotWidget : nullptr);
+    layout_.add(plotWidget->objectName(), plotWidget);
+    setFrequencyTabOrder(layout_);
 
     // The materials of the conductor window's list; its own at the opening.
     {

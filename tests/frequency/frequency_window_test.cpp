@@ -88,6 +88,15 @@ protected:
     {
         return find<QLineEdit>(w, QString::fromLatin1(name));
     }
+    // A 1 mm wire at 100 kHz in the conductor window, then its frequency window.
+    FrequencyWindow* openOnTheWire()
+    {
+        enterIn("TxtWireD", "1");
+        enterIn("TxtF", "100");
+        FrequencyWindow* w = openByShortcut();
+        EXPECT_NE(w, nullptr);
+        return w;
+    }
     QTableWidget* table(FrequencyWindow* w)
     {
         return find<QTableWidget>(w, QStringLiteral("FrequencyTable"));
@@ -104,6 +113,14 @@ protected:
                 return cells;
             }
         return {};
+    }
+    QStringList rowHeaders(FrequencyWindow* w)
+    {
+        QTableWidget* t = table(w);
+        QStringList whats;
+        for (int r = 0; r < t->rowCount(); ++r)
+            whats << t->verticalHeaderItem(r)->text();
+        return whats;
     }
     QStringList headers(FrequencyWindow* w)
     {
@@ -255,14 +272,10 @@ TEST_F(FrequencyWindowTest, EveryKeyRecomputesTheTableAsTheCommandDoes)
 
 TEST_F(FrequencyWindowTest, TableHoldsDecadesAndWhereTheRatioPassesOneTenthAndTwo)
 {
-    enterIn("TxtWireD", "1");
-    enterIn("TxtF", "100");
-    FrequencyWindow* w = openByShortcut();
+    FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
     QTableWidget* t = table(w);
-    QStringList whats;
-    for (int r = 0; r < t->rowCount(); ++r)
-        whats << t->verticalHeaderItem(r)->text();
+    const QStringList whats = rowHeaders(w);
     for (const char* decade : {"10 Hz", "100 Hz", "1 kHz", "10 kHz", "100 kHz", "1 MHz", "10 MHz"})
         EXPECT_TRUE(whats.contains(u(decade))) << decade;
     ASSERT_TRUE(whats.contains(u("Rac/Rdc = 1.1")));
@@ -278,17 +291,12 @@ TEST_F(FrequencyWindowTest, TableHoldsDecadesAndWhereTheRatioPassesOneTenthAndTw
     EXPECT_NEAR(row(w, u("Rac/Rdc = 2")).at(4).toDouble(), 2.0, 1e-6);
     // A working frequency above 10 MHz widens the range to its decade.
     retype(field(w, "TxtF"), QStringLiteral("30000"));
-    whats.clear();
-    for (int r = 0; r < t->rowCount(); ++r)
-        whats << t->verticalHeaderItem(r)->text();
-    EXPECT_TRUE(whats.contains(u("100 MHz")));
+    EXPECT_TRUE(rowHeaders(w).contains(u("100 MHz")));
 }
 
 TEST_F(FrequencyWindowTest, CopiesItsTableAsTabsAndHtml)
 {
-    enterIn("TxtWireD", "1");
-    enterIn("TxtF", "100");
-    FrequencyWindow* w = openByShortcut();
+    FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
     QTableWidget* t = table(w);
     focus(t);
@@ -311,9 +319,7 @@ TEST_F(FrequencyWindowTest, CopiesItsTableAsTabsAndHtml)
 
 TEST_F(FrequencyWindowTest, SavesTheCommandsCsvAndTellsOfAnUnwritablePlace)
 {
-    enterIn("TxtWireD", "1");
-    enterIn("TxtF", "100");
-    FrequencyWindow* w = openByShortcut();
+    FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("曲线.csv"));
@@ -343,9 +349,7 @@ TEST_F(FrequencyWindowTest, SavesTheCommandsCsvAndTellsOfAnUnwritablePlace)
 
 TEST_F(FrequencyWindowTest, SavesThePlotAsPngAndSvg)
 {
-    enterIn("TxtWireD", "1");
-    enterIn("TxtF", "100");
-    FrequencyWindow* w = openByShortcut();
+    FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->plot(), nullptr) << "the plot module did not load";
     QTemporaryDir dir;
@@ -384,9 +388,7 @@ TEST_F(FrequencyWindowTest, ClosesWithItsConductorWindow)
 
 TEST_F(FrequencyWindowTest, ScreenReadersGetTheTablesHeadersAndThePlotsDescription)
 {
-    enterIn("TxtWireD", "1");
-    enterIn("TxtF", "100");
-    FrequencyWindow* w = openByShortcut();
+    FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->plot(), nullptr);
     QAccessibleInterface* plot = QAccessible::queryAccessibleInterface(w->plot()->widget());
@@ -416,8 +418,6 @@ TEST_F(FrequencyWindowTest, ScreenReadersGetTheTablesHeadersAndThePlotsDescripti
 // texts and curves stand out from it.
 TEST_F(FrequencyWindowTest, PlotReadsOnLightAndDarkPalettes)
 {
-    enterIn("TxtWireD", "1");
-    enterIn("TxtF", "100");
     const QPalette original = QApplication::palette();
     struct Scheme {
         const char* name;
@@ -427,7 +427,7 @@ TEST_F(FrequencyWindowTest, PlotReadsOnLightAndDarkPalettes)
         {"light", QColor(0xef, 0xef, 0xef), QColor(Qt::black), QColor(Qt::white)},
         {"dark", QColor(0x2d, 0x2d, 0x2d), QColor(0xee, 0xee, 0xee), QColor(0x1e, 0x1e, 0x1e)},
     };
-    FrequencyWindow* w = openByShortcut();
+    FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->plot(), nullptr);
     retype(field(w, "TxtFoilTh"), QStringLiteral("0.2"));  // a fourth curve
@@ -442,6 +442,8 @@ TEST_F(FrequencyWindowTest, PlotReadsOnLightAndDarkPalettes)
         QApplication::setPalette(p);
         QApplication::processEvents();
         const QImage shot = w->plot()->widget()->grab().toImage();
+        // Drawn at the screen's own resolution (sharp at 150 and 200 %), not scaled up.
+        EXPECT_EQ(shot.size(), w->plot()->widget()->size() * w->devicePixelRatioF());
         if (const QByteArray out = qgetenv("MAGCALC_SCREENSHOT_DIR"); !out.isEmpty())
         {
             shot.save(QString::fromLocal8Bit(out) + QStringLiteral("/frequency-plot-")
