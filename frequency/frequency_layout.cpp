@@ -106,11 +106,12 @@ QRect plotPlace() { return ui::twipsRect(0, kPlotTop, kWindowWidthTwips, kPlotHe
 
 void setFrequencyTabOrder(const ui::Layout& layout)
 {
-    ui::setTabOrder(layout, {
-                                "TxtWireD", "CmbWire", "TxtWireLeng", "TxtTemp", "TxtF",
-                                "TxtLayers", "TxtPorosity", "TxtLitzD", "TxtLitzP", "TxtFoilTh",
-                                "FrequencyPlot", "FrequencyTable", "CmdSaveCsv", "CmdSaveImage",
-                            });
+    static constexpr const char* kOrder[] = {
+        "TxtWireD",  "CmbWire",     "TxtWireLeng",   "TxtTemp",        "TxtF",
+        "TxtLayers", "TxtPorosity", "TxtLitzD",      "TxtLitzP",       "TxtFoilTh",
+        "FrequencyPlot", "FrequencyTable", "CmdSaveCsv", "CmdSaveImage",
+    };
+    ui::setTabOrder(layout, kOrder);
 }
 
 }  // namespace frequency
