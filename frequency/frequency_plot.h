@@ -21,34 +21,29 @@ class QWidget;
 
 namespace frequency {
 
-// One curve: x the frequency in Hz, y on the curve's scale.
+// One curve, its points as the plot draws them: x the logarithm (base 10) of the frequency in
+// Hz, y on the curve's scale (above zero on a logarithmic one). A marker line is a curve of
+// two points; one that reaches past its scale is cut at the plot's edge.
 struct PlotCurve {
     QString name;  // as the legend shows it
     QColor colour;
     bool dashed = false;
+    qreal width = 2.0;
     QList<QPointF> points;
-};
-
-// One marker line across the plot: at a frequency (vertical), or at a value of the second
-// scale (horizontal).
-struct PlotLine {
-    QString name;
-    QColor colour;
-    double at = 0.0;
 };
 
 struct PlotData {
     double fromHz = 10.0;  // the frequency scale, logarithmic
     double toHz = 1e7;
-    // The first scale (left): ratios of AC to DC resistance.
+    // The first scale (left): ratios of AC to DC resistance, linear while they stay below
+    // ten, logarithmic beyond.
     QString ratioTitle;
     QList<PlotCurve> ratioCurves;
+    // Lines across the ratio scale (the working frequency); they do not set its range.
+    QList<PlotCurve> ratioMarkers;
     // The second scale (right), logarithmic: the skin depth in mm, and the wire's radius.
     QString depthTitle;
     QList<PlotCurve> depthCurves;
-    QList<PlotLine> depthLines;
-    // Vertical markers (the working frequency); none when empty.
-    QList<PlotLine> frequencyMarkers;
     QString frequencyTitle;
     // The frequency scale's labels, one per decade from fromHz: "10 Hz", "100 Hz", ...
     QList<QString> decadeLabels;

@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QTableWidgetItem>
 
+#include <cmath>
+
 #include "frequency/frequency_plot.h"
 #include "frequency/plot_start.h"
 #include "numeric/checked.h"
@@ -246,25 +248,31 @@ void FrequencyWindow::drawPlot(const Inputs& in)
         data.emptyText = qs(*wrong);
     } else {
         const std::vector<Values> rows = sweep(in, curveFrequencies(range));
-        PlotCurve exact{QString::fromUtf8("精确"), colours_.exact, false, {}};
-        PlotCurve ring{QString::fromUtf8("环形近似"), colours_.ring, true, {}};
-        PlotCurve dowell{QString::fromUtf8("Dowell %1 层").arg(qs(numeric::NumberToText(numeric::RoundHalfEven(in.layers, 0)))),
-                         colours_.dowell, false, {}};
-        PlotCurve litz{QString::fromUtf8("多股线"), colours_.litz, false, {}};
-        PlotCurve foil{QString::fromUtf8("铜皮"), colours_.foil, false, {}};
-        PlotCurve depth{QString::fromUtf8("趋肤深度 δ"), colours_.depth, false, {}};
+        auto curve = [](const char* name, const QColor& colour, bool dashed = false,
+                        qreal width = 2.0) {
+            return PlotCurve{QString::fromUtf8(name), colour, dashed, width, {}};
+        };
+        PlotCurve exact = curve("精确", colours_.exact);
+        PlotCurve ring = curve("环形近似", colours_.ring, true);
+        PlotCurve dowell = curve("Dowell", colours_.dowell);
+        dowell.name += QString::fromUtf8(" %1 层").arg(std::lround(in.layers));
+        PlotCurve litz = curve("多股线", colours_.litz);
+        PlotCurve foil = curve("铜皮", colours_.foil);
+        PlotCurve depth = curve("趋肤深度 δ", colours_.depth);
+        // The plot draws over the logarithm of the frequency.
         for (const Values& v : rows) {
-            const double hz = v.frequencyHz;
-            exact.points.append({hz, v.racRdc});
+            const double x = std::log10(v.frequencyHz);
+            exact.points.append({x, v.racRdc});
             if (v.racRdcSpec)
-                ring.points.append({hz, *v.racRdcSpec});
+                ring.points.append({x, *v.racRdcSpec});
             if (v.racRdcDowell)
-                dowell.points.append({hz, *v.racRdcDowell});
+                dowell.points.append({x, *v.racRdcDowell});
             if (v.racRdcLitz)
-                litz.points.append({hz, *v.racRdcLitz});
+                litz.points.append({x, *v.racRdcLitz});
             if (v.racRdcFoil)
-                foil.points.append({hz, *v.racRdcFoil});
-            depth.points.append({hz, v.skinDepthMm});
+                foil.points.append({x, *v.racRdcFoil});
+            if (v.skinDepthMm > 0)
+                depth.points.append({x, v.skinDepthMm});
         }
         // The ring value first, so that the exact curve is drawn over it where they meet.
         data.ratioCurves = {ring, exact, dowell};
@@ -272,14 +280,19 @@ void FrequencyWindow::drawPlot(const Inputs& in)
             data.ratioCurves.append(litz);
         if (hasFoil(in))
             data.ratioCurves.append(foil);
-        data.depthCurves = {depth};
-        data.depthLines = {{QString::fromUtf8("半径 %1 mm")
-                                .arg(qs(numeric::NumberToText(numeric::RoundHalfEven(in.diameterMm / 2, 3)))),
-                            colours_.radius, in.diameterMm / 2}};
-        if (in.workingKHz > 0)
-            data.frequencyMarkers = {{QString::fromUtf8("工作频率 %1")
-                                          .arg(qs(frequencyText(in.workingKHz * 1000))),
-                                      colours_.marker, in.workingKHz * 1000}};
+        const double radius = in.diameterMm / 2;
+        PlotCurve radiusLine = curve("半径", colours_.radius, true, 1.5);
+        radiusLine.name += QString::fromUtf8(" %1 mm").arg(
+            qs(numeric::NumberToText(numeric::RoundHalfEven(radius, 3))));
+        radiusLine.points = {{std::log10(range.fromHz), radius}, {std::log10(range.toHz), radius}};
+        data.depthCurves = {depth, radiusLine};
+        if (const double f = in.workingKHz * 1000; f > 0) {
+            // Top to bottom of any ratio scale; the plot cuts it at its edges.
+            PlotCurve marker = curve("工作频率", colours_.marker, false, 1.5);
+            marker.name += QLatin1Char(' ') + qs(frequencyText(f));
+            marker.points = {{std::log10(f), 1e-3}, {std::log10(f), 1e12}};
+            data.ratioMarkers = {marker};
+        }
     }
     plot_->show(data);
     plot_->widget()->setAccessibleDescription(qs(description));

@@ -28,6 +28,7 @@
 #endif
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 
@@ -37,24 +38,37 @@ namespace {
 
 using frequency::PlotCurve;
 using frequency::PlotData;
-using frequency::PlotLine;
 
-QList<QPointF> onLogFrequency(const QList<QPointF>& points)
+// The most curves a drawing has: five ratios, the working frequency, the skin depth and the
+// radius, with room to spare.
+constexpr int kMaxSeries = 12;
+
+QPen curvePen(const PlotCurve& curve)
 {
-    QList<QPointF> out;
-    out.reserve(points.size());
-    for (const QPointF& p : points)
-        if (p.x() > 0 && std::isfinite(p.y()))
-            out.append({std::log10(p.x()), p.y()});
-    return out;
+    QPen pen(curve.colour, curve.width);
+    pen.setCosmetic(true);
+    pen.setStyle(curve.dashed ? Qt::DashLine : Qt::SolidLine);
+    return pen;
 }
 
-QPen curvePen(const QColor& colour, bool dashed, qreal width = 2.0)
+// The smallest and largest y of the curves, finite and (for a logarithmic scale) above zero.
+struct Extent {
+    double low = 0.0, high = 0.0;
+    void widen(double y)
+    {
+        if (!(y > 0) || !std::isfinite(y))
+            return;
+        low = low > 0 ? std::min(low, y) : y;
+        high = std::max(high, y);
+    }
+};
+Extent extentOf(const QList<PlotCurve>& curves)
 {
-    QPen pen(colour, width);
-    pen.setCosmetic(true);
-    pen.setStyle(dashed ? Qt::DashLine : Qt::SolidLine);
-    return pen;
+    Extent e;
+    for (const PlotCurve& curve : curves)
+        for (const QPointF& p : curve.points)
+            e.widen(p.y());
+    return e;
 }
 
 class PlotView : public QChartView, public frequency::FrequencyPlot {
@@ -116,75 +130,40 @@ public:
 
         // The ratios on a linear scale while they stay small, where the rise from 1 shows
         // best; on a logarithmic one once a curve climbs past ten times its DC value.
-        double ratioMax = 1.0;
-        for (const PlotCurve& curve : data.ratioCurves)
-            for (const QPointF& p : curve.points)
-                if (std::isfinite(p.y()))
-                    ratioMax = std::max(ratioMax, p.y());
+        const double ratioMax = std::max(1.0, extentOf(data.ratioCurves).high);
         const bool logRatio = ratioMax > 10.0;
         QAbstractAxis* ratio = logRatio ? static_cast<QAbstractAxis*>(ratioLogAxis_) : ratioAxis_;
         ratioAxis_->setVisible(!logRatio);
         ratioLogAxis_->setVisible(logRatio);
-        double ratioLow = 1.0, ratioHigh = 1.0;
         if (logRatio) {
             ratioLogAxis_->setRange(1.0, std::pow(10.0, std::ceil(std::log10(ratioMax * 1.0001))));
-            ratioLow = ratioLogAxis_->min();
-            ratioHigh = ratioLogAxis_->max();
         } else {
             // From 1 (no AC rise), with room above the highest curve.
             ratioAxis_->setRange(1.0, std::max(1.1, ratioMax * 1.05));
             ratioAxis_->applyNiceNumbers();
             ratioAxis_->setMin(std::max(0.0, std::min(1.0, ratioAxis_->min())));
-            ratioLow = ratioAxis_->min();
-            ratioHigh = ratioAxis_->max();
         }
-
-        // The curves, reusing the series of the last drawing where there are as many.
-        int used = 0;
-        for (const PlotCurve& curve : data.ratioCurves)
-            drawSeries(used++, curve.name, curvePen(curve.colour, curve.dashed),
-                       onLogFrequency(curve.points), ratio);
-        double depthMin = 0.0, depthMax = 0.0;
-        auto widenDepth = [&](double v) {
-            if (!(v > 0) || !std::isfinite(v))
-                return;
-            depthMin = depthMin > 0 ? std::min(depthMin, v) : v;
-            depthMax = std::max(depthMax, v);
-        };
-        for (const PlotCurve& curve : data.depthCurves) {
-            const QList<QPointF> points = onLogFrequency(curve.points);
-            QList<QPointF> positive;
-            for (const QPointF& p : points)
-                if (p.y() > 0) {
-                    positive.append(p);
-                    widenDepth(p.y());
-                }
-            drawSeries(used++, curve.name, curvePen(curve.colour, curve.dashed), positive,
-                       depthAxis_);
-        }
-        for (const PlotLine& line : data.depthLines) {
-            widenDepth(line.at);
-            drawSeries(used++, line.name, curvePen(line.colour, true, 1.5),
-                       {{from, line.at}, {to, line.at}}, depthAxis_);
-        }
-
-        if (depthMin > 0)
-            depthAxis_->setRange(std::pow(10.0, std::floor(std::log10(depthMin))),
-                                 std::pow(10.0, std::ceil(std::log10(depthMax * 1.0001))));
+        const Extent depth = extentOf(data.depthCurves);
+        if (depth.low > 0)
+            depthAxis_->setRange(std::pow(10.0, std::floor(std::log10(depth.low))),
+                                 std::pow(10.0, std::ceil(std::log10(depth.high * 1.0001))));
         else
             depthAxis_->setRange(0.01, 10.0);
-
-        for (const PlotLine& marker : data.frequencyMarkers) {
-            if (!(marker.at > 0))
-                continue;
-            const double x = std::log10(marker.at);
-            drawSeries(used++, marker.name, curvePen(marker.colour, false, 1.5),
-                       {{x, ratioLow}, {x, ratioHigh}}, ratio);
-        }
-        // Series the drawing no longer needs.
-        while (series_.size() > used)
-            delete series_.takeLast();
         depthAxis_->setVisible(!data.depthCurves.isEmpty());
+
+        // The curves, each in the series of the same place in the last drawing.
+        int used = 0;
+        for (const PlotCurve& curve : data.ratioCurves)
+            drawSeries(used++, curve, ratio);
+        for (const PlotCurve& curve : data.depthCurves)
+            drawSeries(used++, curve, depthAxis_);
+        for (const PlotCurve& curve : data.ratioMarkers)
+            drawSeries(used++, curve, ratio);
+        // Series the drawing no longer needs.
+        for (; count_ > used; --count_) {
+            delete series_[count_ - 1];
+            series_[count_ - 1] = nullptr;
+        }
     }
 
     void setValueText(std::function<QString(double hz)> textAt) override
@@ -248,8 +227,8 @@ protected:
         QChartView::mouseMoveEvent(event);
         const QPointF at = event->position();
         QString text;
-        if (textAt_ && !series_.isEmpty() && chart()->plotArea().contains(at)) {
-            const QPointF value = chart()->mapToValue(at, series_.first());
+        if (textAt_ && series_[0] && chart()->plotArea().contains(at)) {
+            const QPointF value = chart()->mapToValue(at, series_[0]);
             text = textAt_(std::pow(10.0, value.x()));
         }
         if (text.isEmpty())
@@ -265,27 +244,32 @@ protected:
     }
 
 private:
-    void drawSeries(int index, const QString& name, const QPen& pen, const QList<QPointF>& points,
-                    QAbstractAxis* valueAxis)
+    void drawSeries(int index, const PlotCurve& curve, QAbstractAxis* valueAxis)
     {
-        QLineSeries* s = index < series_.size() ? series_[index] : nullptr;
-        if (s && !s->attachedAxes().contains(valueAxis)) {
-            series_.removeAt(index);
-            delete s;
-            s = nullptr;
-        }
+        if (index >= kMaxSeries)
+            return;
+        QLineSeries* s = series_[index];
         if (!s) {
             s = new QLineSeries;
             chart()->addSeries(s);
             s->attachAxis(frequencyAxis_);
-            s->attachAxis(valueAxis);
-            series_.insert(index, s);
+            series_[index] = s;
+            count_ = index + 1;
         }
-        if (s->name() != name)
-            s->setName(name);
+        // On the scale it belongs to, which may be another than in the last drawing.
+        for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(ratioAxis_),
+                                    static_cast<QAbstractAxis*>(ratioLogAxis_),
+                                    static_cast<QAbstractAxis*>(depthAxis_)})
+            if (axis != valueAxis && s->attachedAxes().contains(axis))
+                s->detachAxis(axis);
+        if (!s->attachedAxes().contains(valueAxis))
+            s->attachAxis(valueAxis);
+        if (s->name() != curve.name)
+            s->setName(curve.name);
+        const QPen pen = curvePen(curve);
         if (s->pen() != pen)
             s->setPen(pen);
-        s->replace(points);
+        s->replace(curve.points);
     }
 
     void applyColours(const PlotData& data)
@@ -324,7 +308,8 @@ private:
     QValueAxis* ratioAxis_ = nullptr;
     QLogValueAxis* ratioLogAxis_ = nullptr;
     QLogValueAxis* depthAxis_ = nullptr;
-    QList<QLineSeries*> series_;
+    std::array<QLineSeries*, kMaxSeries> series_{};
+    int count_ = 0;
     std::function<QString(double)> textAt_;
 };
 
