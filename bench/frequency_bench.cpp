@@ -144,9 +144,12 @@ int main(int argc, char** argv)
     const double median = bench::median(redraw), p99 = bench::quantile(redraw, 0.99);
     std::printf("frequency window (offscreen; 200 points per curve, %d keys in TxtF)\n", samples);
     std::printf("   first opening (plot module loaded): %.1f ms\n", openMs);
-    std::printf("   key to the plot repainted: median %.2f ms, p99 %.2f ms%s; target <= 16 ms: %s\n",
-                median, p99, missed ? " (some keys did not repaint)" : "",
-                p99 <= 16.0 && !missed ? "met" : median <= 16.0 ? "met at the median" : "NOT met");
+    std::printf(
+        "   key to the plot repainted: median %.2f ms, p99 %.2f ms%s; target <= 16 ms: %s\n",
+        median, p99, missed ? " (some keys did not repaint)" : "",
+        p99 <= 16.0 && !missed ? "met"
+        : median <= 16.0       ? "met at the median"
+                               : "NOT met");
     std::printf("   the same key in a bare QLineEdit, repainted: median %.2f ms (x%.1f)\n",
                 bench::median(bareKey), median / bench::median(bareKey));
     return 0;

@@ -107,9 +107,9 @@ QRect plotPlace() { return ui::twipsRect(0, kPlotTop, kWindowWidthTwips, kPlotHe
 void setFrequencyTabOrder(const ui::Layout& layout)
 {
     static constexpr const char* kOrder[] = {
-        "TxtWireD",  "CmbWire",     "TxtWireLeng",   "TxtTemp",        "TxtF",
-        "TxtLayers", "TxtPorosity", "TxtLitzD",      "TxtLitzP",       "TxtFoilTh",
-        "FrequencyPlot", "FrequencyTable", "CmdSaveCsv", "CmdSaveImage",
+        "TxtWireD",      "CmbWire",        "TxtWireLeng", "TxtTemp",      "TxtF",
+        "TxtLayers",     "TxtPorosity",    "TxtLitzD",    "TxtLitzP",     "TxtFoilTh",
+        "FrequencyPlot", "FrequencyTable", "CmdSaveCsv",  "CmdSaveImage",
     };
     ui::setTabOrder(layout, kOrder);
 }

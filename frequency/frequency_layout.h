@@ -21,9 +21,9 @@ inline constexpr int kWindowHeightTwips = 9960;
 
 struct Controls {
     // The wire (frame 导线).
-    ui::Field* diameter = nullptr;  // TxtWireD, mm
-    QComboBox* material = nullptr;  // CmbWire
-    ui::Field* length = nullptr;    // TxtWireLeng, m
+    ui::Field* diameter = nullptr;     // TxtWireD, mm
+    QComboBox* material = nullptr;     // CmbWire
+    ui::Field* length = nullptr;       // TxtWireLeng, m
     ui::Field* temperature = nullptr;  // TxtTemp, degrees Celsius
     // Frequency and winding (frame 频率与绕组).
     ui::Field* frequency = nullptr;  // TxtF, kHz

@@ -25,10 +25,14 @@ const char* fieldOf(const std::string& option)
         const char* field;
     };
     static constexpr Name names[] = {
-        {"--diameter", "线径"},         {"--temperature", "温度"},
-        {"--length", "长度"},           {"--layers", "层数"},
-        {"--porosity", "孔隙率"},       {"--strands", "股数"},
-        {"--strand-diameter", "单支线径"}, {"--foil-thickness", "铜皮厚度"},
+        {"--diameter", "线径"},
+        {"--temperature", "温度"},
+        {"--length", "长度"},
+        {"--layers", "层数"},
+        {"--porosity", "孔隙率"},
+        {"--strands", "股数"},
+        {"--strand-diameter", "单支线径"},
+        {"--foil-thickness", "铜皮厚度"},
     };
     for (const Name& n : names)
         if (option == n.option)
@@ -100,8 +104,8 @@ std::optional<std::string> problem(const Inputs& in)
     if (in.workingKHz > 0 && !std::isfinite(in.workingKHz * 1000))
         return "工作频率过大";
     if (const std::optional<physics::InputProblem> p = physics::checkInputs(wireInputs(in)))
-        return std::string(fieldOf(p->option)) + "的数值无法计算（" + p->option + " "
-               + p->reason + "）";
+        return std::string(fieldOf(p->option)) + "的数值无法计算（" + p->option + " " + p->reason
+               + "）";
     return std::nullopt;
 }
 
@@ -220,11 +224,25 @@ std::vector<std::string> commandLine(const Inputs& in)
     const Range range = plotRange(in);
     auto n = [](double x) { return numeric::NumberToText(x); };
     std::vector<std::string> args = {
-        "wire",          "--diameter", n(in.diameterMm),   "--material",
-        physics::materials().at(in.material).name,  "--temperature",   n(in.temperatureC),
-        "--length",      n(in.lengthM),  "--from",          n(range.fromHz),
-        "--to",          n(range.toHz),  "--points",        std::to_string(kCurvePoints),
-        "--layers",      n(std::round(in.layers)), "--porosity", n(in.porosity),
+        "wire",
+        "--diameter",
+        n(in.diameterMm),
+        "--material",
+        physics::materials().at(in.material).name,
+        "--temperature",
+        n(in.temperatureC),
+        "--length",
+        n(in.lengthM),
+        "--from",
+        n(range.fromHz),
+        "--to",
+        n(range.toHz),
+        "--points",
+        std::to_string(kCurvePoints),
+        "--layers",
+        n(std::round(in.layers)),
+        "--porosity",
+        n(in.porosity),
     };
     if (hasLitz(in))
         args.insert(args.end(), {"--strands", n(std::round(in.strands)), "--strand-diameter",

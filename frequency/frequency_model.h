@@ -22,7 +22,7 @@ struct Inputs {
     double diameterMm = 0.0;
     std::size_t material = 0;  // row of the conductor window's material list
     double lengthM = 1.0;
-    double workingKHz = 0.0;   // 0 or below: none
+    double workingKHz = 0.0;  // 0 or below: none
     double temperatureC = 20.0;
     double layers = 1.0;
     double porosity = 1.0;

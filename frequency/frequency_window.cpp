@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -16,7 +17,6 @@
 #include <QSaveFile>
 #include <QSignalBlocker>
 #include <QStandardPaths>
-#include <QDir>
 #include <QTableWidgetItem>
 
 #include <cmath>
@@ -108,9 +108,9 @@ FrequencyWindow::FrequencyWindow(const StartValues& start, QWidget* owner) : QWi
     }
     // The conductor window's values as they stood; the window's own defaults for the rest.
     const QSignalBlocker quietFields[] = {
-        QSignalBlocker(c_.diameter),       QSignalBlocker(c_.length),
-        QSignalBlocker(c_.frequency),      QSignalBlocker(c_.strandDiameter),
-        QSignalBlocker(c_.strands),        QSignalBlocker(c_.foilThickness),
+        QSignalBlocker(c_.diameter),  QSignalBlocker(c_.length),
+        QSignalBlocker(c_.frequency), QSignalBlocker(c_.strandDiameter),
+        QSignalBlocker(c_.strands),   QSignalBlocker(c_.foilThickness),
     };
     c_.diameter->setText(start.diameter);
     if (!start.length.isEmpty())
@@ -214,7 +214,9 @@ void FrequencyWindow::applyPalette(const QPalette& p)
     k.text = p.color(QPalette::WindowText);
     k.grid = ui::readableOn(p.color(QPalette::Mid), k.plotGround, 1.6);
     // Curves need 3:1 against their ground to be seen (WCAG's graphical objects).
-    auto curve = [&](const char* name) { return ui::readableOn(QColor(QLatin1String(name)), k.plotGround, 3.0); };
+    auto curve = [&](const char* name) {
+        return ui::readableOn(QColor(QLatin1String(name)), k.plotGround, 3.0);
+    };
     k.exact = curve("#1f6fb4");
     k.ring = curve("#e07b10");
     k.dowell = curve("#2a9d3a");
@@ -411,9 +413,9 @@ QFileDialog* FrequencyWindow::saveDialog(const char* objectName, const QString& 
 
 void FrequencyWindow::saveCsv()
 {
-    QFileDialog* dialog = saveDialog("SaveCsvDialog", QString::fromUtf8("保存CSV"),
-                                     {QString::fromUtf8("CSV 文件 (*.csv)")},
-                                     QString::fromUtf8("频率特性.csv"));
+    QFileDialog* dialog =
+        saveDialog("SaveCsvDialog", QString::fromUtf8("保存CSV"),
+                   {QString::fromUtf8("CSV 文件 (*.csv)")}, QString::fromUtf8("频率特性.csv"));
     dialog->setDefaultSuffix(QStringLiteral("csv"));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         Inputs in;
@@ -423,9 +425,9 @@ void FrequencyWindow::saveCsv()
             in.diameterMm = 0.0;
         }
         if (const std::optional<std::string> wrong = problem(in)) {
-            QMessageBox* box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8("保存CSV"),
-                                               QString::fromUtf8("没有可保存的数值：%1").arg(qs(*wrong)),
-                                               QMessageBox::Ok, this);
+            QMessageBox* box = new QMessageBox(
+                QMessageBox::Warning, QString::fromUtf8("保存CSV"),
+                QString::fromUtf8("没有可保存的数值：%1").arg(qs(*wrong)), QMessageBox::Ok, this);
             box->setObjectName(QStringLiteral("SaveFailedMessage"));
             box->setAttribute(Qt::WA_DeleteOnClose);
             box->open();
@@ -448,11 +450,12 @@ void FrequencyWindow::saveImage()
     QFileDialog* dialog = saveDialog("SaveImageDialog", QString::fromUtf8("保存图片"), filters,
                                      QString::fromUtf8("频率特性.png"));
     dialog->setDefaultSuffix(QStringLiteral("png"));
-    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, formats, filters](const QString& f) {
-        const int i = filters.indexOf(f);
-        if (i >= 0)
-            dialog->setDefaultSuffix(QString::fromLatin1(formats[i]));
-    });
+    connect(dialog, &QFileDialog::filterSelected, dialog,
+            [dialog, formats, filters](const QString& f) {
+                const int i = filters.indexOf(f);
+                if (i >= 0)
+                    dialog->setDefaultSuffix(QString::fromLatin1(formats[i]));
+            });
     connect(dialog, &QFileDialog::fileSelected, this, [this, formats](const QString& path) {
         // The file's own suffix says the format; any other gets a PNG.
         QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
@@ -466,12 +469,13 @@ void FrequencyWindow::saveImage()
 bool FrequencyWindow::writeFile(const QString& path, const QByteArray& bytes, const QString& what)
 {
     QSaveFile file(path);
-    bool written = !bytes.isEmpty() && file.open(QIODevice::WriteOnly)
-                   && file.write(bytes) == bytes.size();
+    bool written =
+        !bytes.isEmpty() && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     written = written && file.commit();
     if (!written) {
         file.cancelWriting();
-        const QString reason = bytes.isEmpty() ? QString::fromUtf8("没有可写的内容") : file.errorString();
+        const QString reason =
+            bytes.isEmpty() ? QString::fromUtf8("没有可写的内容") : file.errorString();
         auto* box = new QMessageBox(
             QMessageBox::Warning, QString::fromUtf8("保存失败"),
             QString::fromUtf8("无法将%1写入“%2”：%3。\n\n已有的文件和本窗口的数值均未改动，"

@@ -26,11 +26,11 @@ class FrequencyPlot;
 // What the conductor window hands over at the opening: its fields' texts as they stand, and
 // the material it computes in (a row of its list).
 struct StartValues {
-    QString diameter;       // mm
+    QString diameter;  // mm
     std::size_t material = 0;
-    QString length;         // m
-    QString frequencyKHz;   // kHz
-    QString strandDiameter; // mm, empty when the litz frame holds none
+    QString length;          // m
+    QString frequencyKHz;    // kHz
+    QString strandDiameter;  // mm, empty when the litz frame holds none
     QString strands;
     QString foilThickness;  // mm, empty when the foil frame holds none
 };

@@ -114,8 +114,8 @@ public:
 
         // The frequency scale: one label per decade.
         const double from = std::log10(data.fromHz), to = std::log10(data.toHz);
-        if (frequencyAxis_->categoriesLabels() != data.decadeLabels
-            || frequencyAxis_->min() != from || frequencyAxis_->max() != to) {
+        if (frequencyAxis_->categoriesLabels() != data.decadeLabels || frequencyAxis_->min() != from
+            || frequencyAxis_->max() != to) {
             for (const QString& label : frequencyAxis_->categoriesLabels())
                 frequencyAxis_->remove(label);
             frequencyAxis_->setStartValue(from);
@@ -257,9 +257,9 @@ private:
             count_ = index + 1;
         }
         // On the scale it belongs to, which may be another than in the last drawing.
-        for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(ratioAxis_),
-                                    static_cast<QAbstractAxis*>(ratioLogAxis_),
-                                    static_cast<QAbstractAxis*>(depthAxis_)})
+        for (QAbstractAxis* axis :
+             {static_cast<QAbstractAxis*>(ratioAxis_), static_cast<QAbstractAxis*>(ratioLogAxis_),
+              static_cast<QAbstractAxis*>(depthAxis_)})
             if (axis != valueAxis && s->attachedAxes().contains(axis))
                 s->detachAxis(axis);
         if (!s->attachedAxes().contains(valueAxis))
@@ -286,10 +286,10 @@ private:
         p.setColor(QPalette::Base, data.ground);
         setPalette(p);
         setBackgroundBrush(data.ground);
-        for (QAbstractAxis* axis : {static_cast<QAbstractAxis*>(frequencyAxis_),
-                                    static_cast<QAbstractAxis*>(ratioAxis_),
-                                    static_cast<QAbstractAxis*>(ratioLogAxis_),
-                                    static_cast<QAbstractAxis*>(depthAxis_)}) {
+        for (QAbstractAxis* axis :
+             {static_cast<QAbstractAxis*>(frequencyAxis_), static_cast<QAbstractAxis*>(ratioAxis_),
+              static_cast<QAbstractAxis*>(ratioLogAxis_),
+              static_cast<QAbstractAxis*>(depthAxis_)}) {
             axis->setLabelsColor(data.text);
             axis->setLabelsFont(font());
             axis->setTitleBrush(data.text);

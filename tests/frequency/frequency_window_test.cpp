@@ -309,7 +309,7 @@ TEST_F(FrequencyWindowTest, CopiesItsTableAsTabsAndHtml)
     ASSERT_EQ(lines.size(), t->rowCount() + 1);
     EXPECT_EQ(lines[0].split(QLatin1Char('\t')).mid(1), headers(w));
     const QStringList working = row(w, u("工作频率"));
-    EXPECT_TRUE(lines.contains(QStringList(u("工作频率")) .join(QString()) + QLatin1Char('\t')
+    EXPECT_TRUE(lines.contains(QStringList(u("工作频率")).join(QString()) + QLatin1Char('\t')
                                + working.join(QLatin1Char('\t'))));
     const QString html = data->html();
     EXPECT_TRUE(html.contains(u("<caption>频率特性</caption>")));
@@ -398,7 +398,8 @@ TEST_F(FrequencyWindowTest, ScreenReadersGetTheTablesHeadersAndThePlotsDescripti
     // A 1 mm copper wire at 100 kHz and 20 degrees, computed apart with mpmath in 30 digits:
     // delta = sqrt(rho / (pi f mu0)) = 0.210542 mm, 1/2 Re[a I0(a) / I1(a)] = 1.440802 for
     // a = (1 + j) r / delta.
-    EXPECT_EQ(plot->text(QAccessible::Description), u("100 kHz 时 Rac/Rdc 1.441，趋肤深度 0.211 mm"));
+    EXPECT_EQ(plot->text(QAccessible::Description),
+              u("100 kHz 时 Rac/Rdc 1.441，趋肤深度 0.211 mm"));
 
     QAccessibleInterface* t = QAccessible::queryAccessibleInterface(table(w));
     ASSERT_NE(t, nullptr);
@@ -438,14 +439,13 @@ TEST_F(FrequencyWindowTest, PlotReadsOnLightAndDarkPalettes)
         p.setColor(QPalette::Base, s.base);
         p.setColor(QPalette::Text, s.text);
         p.setColor(QPalette::Mid, s.text == QColor(Qt::black) ? QColor(0xa0, 0xa0, 0xa0)
-                                                               : QColor(0x60, 0x60, 0x60));
+                                                              : QColor(0x60, 0x60, 0x60));
         QApplication::setPalette(p);
         QApplication::processEvents();
         const QImage shot = w->plot()->widget()->grab().toImage();
         // Drawn at the screen's own resolution (sharp at 150 and 200 %), not scaled up.
         EXPECT_EQ(shot.size(), w->plot()->widget()->size() * w->devicePixelRatioF());
-        if (const QByteArray out = qgetenv("MAGCALC_SCREENSHOT_DIR"); !out.isEmpty())
-        {
+        if (const QByteArray out = qgetenv("MAGCALC_SCREENSHOT_DIR"); !out.isEmpty()) {
             shot.save(QString::fromLocal8Bit(out) + QStringLiteral("/frequency-plot-")
                       + QString::fromLatin1(s.name) + QStringLiteral(".png"));
             w->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/frequency-window-")
@@ -458,7 +458,8 @@ TEST_F(FrequencyWindowTest, PlotReadsOnLightAndDarkPalettes)
         for (int y = 0; y < shot.height(); ++y)
             for (int x = 0; x < shot.width(); ++x) {
                 const QColor c = shot.pixelColor(x, y);
-                if (c == s.base)
+                // The ground, give or take the blend of a scaled screen's fractional pixels.
+                if (ui::contrastRatio(c, s.base) < 1.1)
                     ++ground;
                 else if (ui::contrastRatio(c, s.base) >= 3.0) {
                     ++standingOut;
