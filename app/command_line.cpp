@@ -291,6 +291,8 @@ int wireCommand(const SubcommandOptions& o)
     }
 
     const std::vector<physics::WireRow> rows = physics::computeWireRows(in, frequencies);
+    if (const std::optional<physics::InputProblem> p = physics::checkRows(in, rows))
+        fail(p->option, p->reason);
     const std::string csv = physics::wireCsv(in, rows);
     std::fwrite(csv.data(), 1, csv.size(), stdout);
     return 0;

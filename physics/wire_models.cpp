@@ -29,18 +29,28 @@ constexpr double kSeriesLimit = 12.0;
 // x/2 (ber bei' - bei ber') / (ber'^2 + bei'^2) at x sqrt 2.
 double seriesFactor(double x)
 {
-    const Complex q(0.0, x * x / 2.0);
-    Complex t0 = 1.0, t1 = 1.0, s0 = 1.0, s1 = 1.0;
-    const double peak = std::sqrt(std::abs(q));
+    // q is imaginary: a term times q / n is (re, im) -> (-im, re) s / n, in real arithmetic.
+    const double s = x * x / 2.0;
+    double t0re = 1.0, t0im = 0.0, t1re = 1.0, t1im = 0.0;
+    double s0re = 1.0, s0im = 0.0, s1re = 1.0, s1im = 0.0;
+    const double peak = std::sqrt(s);
     for (int k = 1; k < 400; ++k) {
-        t0 *= q / double(k * k);
-        t1 *= q / double(k * (k + 1));
-        s0 += t0;
-        s1 += t1;
-        if (k > peak && std::abs(t0) < 1e-18 * std::abs(s0) && std::abs(t1) < 1e-18 * std::abs(s1))
+        const double f0 = s / (double(k) * k), f1 = s / (double(k) * (k + 1));
+        const double r0 = -t0im * f0, r1 = -t1im * f1;
+        t0im = t0re * f0;
+        t0re = r0;
+        t1im = t1re * f1;
+        t1re = r1;
+        s0re += t0re;
+        s0im += t0im;
+        s1re += t1re;
+        s1im += t1im;
+        if (k > peak && t0re * t0re + t0im * t0im < 1e-36 * (s0re * s0re + s0im * s0im) &&
+            t1re * t1re + t1im * t1im < 1e-36 * (s1re * s1re + s1im * s1im))
             break;
     }
-    return (s0 / s1).real();
+    // Re[S0 / S1].
+    return (s0re * s1re + s0im * s1im) / (s1re * s1re + s1im * s1im);
 }
 
 // Hankel's expansion I_v(a) ~ e^a / sqrt(2 pi a) [A_v + j e^(j v pi) e^(-2a) B_v] for
@@ -51,17 +61,19 @@ double seriesFactor(double x)
 Complex hankelSum(Complex a, int order, double sign)
 {
     const double nu2 = 4.0 * order * order;
+    const Complex step = sign / (8.0 * a);
     Complex term = 1.0, sum = 1.0;
     double last = 1.0;
     for (int k = 1; k < 200; ++k) {
         const double odd = 2.0 * k - 1.0;
-        term *= sign * (odd * odd - nu2) / (8.0 * k * a);
-        const double size = std::abs(term);
+        const Complex next = term * step * ((odd * odd - nu2) / k);
+        const double size = std::norm(next);
         if (size >= last)
             break;
+        term = next;
         sum += term;
         last = size;
-        if (size < 1e-18 * std::abs(sum))
+        if (size < 1e-36 * std::norm(sum))
             break;
     }
     return sum;
@@ -103,6 +115,8 @@ double skinTerm(double y)
     if (y < 2.0)
         return y * quarterSeries(y, 1) / quarterSeries(y, 2);
     const double e = std::exp(-y);
+    if (e == 0.0)  // beyond y = 745: the limit itself
+        return y;
     return y * (1.0 - e * e + 2.0 * e * std::sin(y)) / (1.0 + e * e - 2.0 * e * std::cos(y));
 }
 
@@ -111,6 +125,8 @@ double proximityTerm(double y)
     if (y < 2.0)
         return quarterSeries(y, 3) / quarterSeries(y, 0);
     const double e = std::exp(-y);
+    if (e == 0.0)
+        return 1.0;
     return (1.0 - e * e - 2.0 * e * std::sin(y)) / (1.0 + e * e + 2.0 * e * std::cos(y));
 }
 
@@ -177,7 +193,10 @@ double dowellFactor(double delta, int layers)
     if (!(delta > 0.0))
         return 1.0;
     const double m2 = double(layers) * layers;
-    return 0.5 * skinTerm(2.0 * delta) + delta * 2.0 * (m2 - 1.0) / 3.0 * proximityTerm(delta);
+    // Beyond Delta = 400 the first ratio is 1 to within e^-800: Delta itself, also where
+    // 2 Delta would overflow.
+    const double skin = delta > 400.0 ? delta : 0.5 * skinTerm(2.0 * delta);
+    return skin + delta * (2.0 * (m2 - 1.0) / 3.0 * proximityTerm(delta));
 }
 
 double roundWireDowellFactor(double diameterMm, double skinMm, int layers, double porosity)

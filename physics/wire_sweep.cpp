@@ -161,6 +161,22 @@ std::vector<WireRow> computeWireRows(const WireInputs& in, std::span<const doubl
     return rows;
 }
 
+std::optional<InputProblem> checkRows(const WireInputs& in, std::span<const WireRow> rows)
+{
+    const auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
+    for (const WireRow& r : rows) {
+        if (!std::isfinite(r.rdcOhm))
+            return problem(in.lengthM > 1.0 ? "--length" : "--diameter", "gives a resistance beyond the range of numbers");
+        if (!finite(r.rdcLitzOhm))
+            return problem("--strand-diameter", "gives a resistance beyond the range of numbers");
+        if (!std::isfinite(r.skinDepthMm) || !std::isfinite(r.racRdc) || !std::isfinite(r.racOhm) ||
+            !finite(r.racRdcSpec) || !finite(r.racRdcDowell) || !finite(r.racRdcLitz) ||
+            !finite(r.racRdcFoil))
+            return problem("--frequency", "gives values beyond the range of numbers");
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> wireColumns(const WireInputs& in)
 {
     std::vector<std::string> c{"frequency_hz", "skin_depth_mm", "skin_depth_spec_mm", "rdc_ohm",

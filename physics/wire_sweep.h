@@ -82,6 +82,10 @@ std::vector<double> logSpacedFrequencies(double fromHz, double toHz, int points)
 // One row per frequency, for inputs that checkInputs accepts.
 std::vector<WireRow> computeWireRows(const WireInputs& inputs, std::span<const double> frequenciesHz);
 
+// Rows with a value beyond the range of a double (a diameter of 1e-200 mm, a frequency of
+// 1e300 Hz): the option that took it there; none when every value is a number.
+std::optional<InputProblem> checkRows(const WireInputs& inputs, std::span<const WireRow> rows);
+
 // The CSV columns for these inputs, in order: frequency_hz, skin_depth_mm,
 // skin_depth_spec_mm, rdc_ohm, rac_rdc, rac_rdc_spec, rac_ohm, then rac_rdc_dowell with
 // layers, rac_rdc_litz and rdc_litz_ohm with strands, rac_rdc_foil with a foil thickness.

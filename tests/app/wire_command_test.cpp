@@ -229,6 +229,9 @@ TEST(WireCommand, FaultyOptionsEndWithOneLineAndStatus2)
              Case{"wire --diameter 1 --frequency 1k --strands 10 --strand-diameter 0.1 --bunching 0", "--bunching"},
              Case{"wire --diameter 1 --frequency 1k --foil-thickness 0", "--foil-thickness"},
              Case{"wire --diameter 1 --frequency 1k --gauge 3", "--gauge"},
+             // Values beyond a double's range: no 'inf' or 'nan' in a table.
+             Case{"wire --diameter 1e-170 --frequency 1k", "--diameter"},
+             Case{"wire --diameter 1e300 --frequency 1e300", "--frequency"},
              Case{"wire --diameter 1 --frequency 1k extra", "extra"},
              Case{"awg --diameter 1", "--diameter"},
              Case{"awg --material gold", "--material"},

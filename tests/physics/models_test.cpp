@@ -121,8 +121,11 @@ TEST(Dowell, OneLayerIsTheSkinEffectOfAFoilAndTendsToItsLimits)
                           Case{1e4, 1e4, 1e-9}}) {
         EXPECT_NEAR(physics::dowellFactor(c.delta, 1), c.expected, c.tolerance) << "Delta " << c.delta;
     }
-    // Many layers of thick foil: Delta (1 + 2 (m^2 - 1) / 3), without overflow.
+    // Many layers of thick foil: Delta (1 + 2 (m^2 - 1) / 3), without overflow, up to where
+    // the factor itself is beyond a double.
     EXPECT_NEAR(physics::dowellFactor(800.0, 50), 800.0 * (1.0 + 2.0 * 2499.0 / 3.0), 1e-9);
+    EXPECT_DOUBLE_EQ(physics::dowellFactor(1e300, 50), 1e300 * (1.0 + 2.0 * 2499.0 / 3.0));
+    EXPECT_DOUBLE_EQ(physics::dowellFactor(1e308, 1), 1e308);
 }
 
 TEST(Dowell, RoundWireThroughTheEquivalentSquareAndFoil)

@@ -143,6 +143,24 @@ TEST(Inputs, ChecksNameTheOptionAtFault)
     }
 }
 
+TEST(Rows, ValuesBeyondTheRangeOfADoubleNameTheirOption)
+{
+    struct Case {
+        double diameter, frequency;
+        const char* option;
+    };
+    for (const Case& c : {Case{1.0, 1e5, ""}, Case{1e-170, 1e3, "--diameter"},
+                          Case{1e300, 1e300, "--frequency"}, Case{1e-150, 1e300, ""}}) {
+        physics::WireInputs in;
+        in.diameterMm = c.diameter;
+        in.layers = 50;
+        in.foilThicknessMm = c.diameter;
+        const std::vector<double> f{c.frequency};
+        const std::optional<physics::InputProblem> p = physics::checkRows(in, physics::computeWireRows(in, f));
+        EXPECT_EQ(p ? p->option : "", c.option) << c.diameter << " mm at " << c.frequency << " Hz";
+    }
+}
+
 TEST(Rows, EveryColumnOfAWireAcrossFrequency)
 {
     physics::WireInputs in;
