@@ -322,17 +322,26 @@ TEST_F(FrequencyWindowTest, SavesTheCommandsCsvAndTellsOfAnUnwritablePlace)
     FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("曲线.csv"));
+    // A plain name: wine (the Windows build's tests) makes its files under the Unix locale's
+    // encoding, which under the Windows name of a comma-decimal locale holds no Chinese.
+    const QString path = dir.filePath(QStringLiteral("frequency.csv"));
     click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
     typeIntoSaveDialog("SaveCsvDialog", path);
     QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly))
+        << "saved: " << QDir(dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString()
+        << (shownTopLevel("SaveCsvDialog") ? " (the dialog is still open)" : "")
+        << (shownTopLevel("SaveFailedMessage")
+                ? qobject_cast<QMessageBox*>(shownTopLevel("SaveFailedMessage"))
+                      ->text()
+                      .toStdString()
+                : std::string());
     EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
 
     // A place where no file can be made, not even by root (a folder that is a file): a
     // message, and nothing else changes.
     const QStringList before = row(w, u("工作频率"));
-    const QString unwritable = path + QStringLiteral("/频率.csv");
+    const QString unwritable = path + QStringLiteral("/again.csv");
     click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
     typeIntoSaveDialog("SaveCsvDialog", unwritable);
     auto* box = waitForTopLevel<QMessageBox>("SaveFailedMessage");
