@@ -418,10 +418,18 @@ TEST_F(FrequencyWindowTest, ScreenReadersGetTheTablesHeadersAndThePlotsDescripti
     ASSERT_NE(cell, nullptr);
     QAccessibleTableCellInterface* c = cell->tableCellInterface();
     ASSERT_NE(c, nullptr);
-    ASSERT_EQ(c->columnHeaderCells().size(), 1);
-    EXPECT_EQ(c->columnHeaderCells().first()->text(QAccessible::Name), u("Rac/Rdc 精确"));
-    ASSERT_EQ(c->rowHeaderCells().size(), 1);
-    EXPECT_EQ(c->rowHeaderCells().first()->text(QAccessible::Name), u("10 Hz"));
+    // Qt makes the header cells afresh for each question and leaves them to the asker (its
+    // bridge to the bus registers them, which makes them the cache's to delete).
+    auto headerNames = [](QList<QAccessibleInterface*> cells) {
+        QStringList names;
+        for (QAccessibleInterface* cell : cells) {
+            names << cell->text(QAccessible::Name);
+            QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(cell));
+        }
+        return names;
+    };
+    EXPECT_EQ(headerNames(c->columnHeaderCells()), QStringList(u("Rac/Rdc 精确")));
+    EXPECT_EQ(headerNames(c->rowHeaderCells()), QStringList(u("10 Hz")));
 }
 
 // The plot as it shows on a light and on a dark palette: its ground is the palette's, its
