@@ -27,7 +27,7 @@
 #include "conductor/conductor_window.h"
 #include "frequency/frequency_plot.h"
 #include "frequency/frequency_window.h"
-#include "ui/tool_window.h"
+#include "ui/application.h"
 
 namespace {
 
