@@ -281,4 +281,22 @@ bool browserEngineLoaded() { return false; }
 
 #endif
 
+// What a panel asks before the engine's first step.
+#if MAGCALC_WEBENGINE
+EngineUnavailable browserEngineRefusal()
+{
+    if (state == EngineState::Unavailable)
+        return unavailable;
+    if (!lateSharedContextHere() && !QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        return EngineUnavailable::NoSharedContext;
+    if (sandboxRule == SandboxRule::RefusedToRoot)
+        return EngineUnavailable::RefusedToRoot;
+    return EngineUnavailable::No;
+}
+QByteArray browserEngineSwitches() { return switches; }
+#else
+EngineUnavailable browserEngineRefusal() { return EngineUnavailable::NotBuilt; }
+QByteArray browserEngineSwitches() { return {}; }
+#endif
+
 }  // namespace web
