@@ -425,6 +425,28 @@ struct Platform {
     std::string display;  // for xcb
 };
 
+// A started program's environment: the platform, the engine's proxy (see siteEnvironment()),
+// and the probe unless probe is false (stay: it keeps the program running after the idle
+// moment).
+std::vector<std::string> programEnvironment(const Program& program, const Platform& platform,
+                                            const Options& opt, int proxyPort, bool probe,
+                                            bool stay)
+{
+    std::vector<std::string> env = siteEnvironment(baseEnvironment(), proxyPort);
+    env.push_back("QT_QPA_PLATFORM=" + platform.name);
+    if (!platform.display.empty())
+        env.push_back("DISPLAY=" + platform.display);
+    if (!probe)
+        return env;
+    env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
+    env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
+    env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
+    env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
+    if (stay)
+        env.push_back("MAGCALC_PROBE_STAY=1");
+    return env;
+}
+
 // port: the engine's proxy (-1: the stand-in for a live run, else none).
 Sample runOnce(const Program& program, const Platform& platform, const Options& opt, bool live,
                int port = -1)
@@ -433,17 +455,8 @@ Sample runOnce(const Program& program, const Platform& platform, const Options& 
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return s;
-    std::vector<std::string> env =
-        siteEnvironment(baseEnvironment(), port >= 0 ? port : live ? onlinePort : 0);
-    env.push_back("QT_QPA_PLATFORM=" + platform.name);
-    if (!platform.display.empty())
-        env.push_back("DISPLAY=" + platform.display);
-    env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
-    env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
-    env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
-    env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
-    if (live)
-        env.push_back("MAGCALC_PROBE_STAY=1");
+    const std::vector<std::string> env = programEnvironment(
+        program, platform, opt, port >= 0 ? port : live ? onlinePort : 0, true, live);
 
     const std::int64_t start = nowNs();
     const pid_t pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, opt.verbose);
@@ -513,14 +526,7 @@ TreeSample runThreeWindows(const Program& program, const Platform& platform, con
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return s;
-    std::vector<std::string> env = siteEnvironment(baseEnvironment(), onlinePort);
-    env.push_back("QT_QPA_PLATFORM=" + platform.name);
-    if (!platform.display.empty())
-        env.push_back("DISPLAY=" + platform.display);
-    env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
-    env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
-    env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
-    env.push_back("MAGCALC_PROBE_STAY=1");
+    std::vector<std::string> env = programEnvironment(program, platform, opt, onlinePort, true, true);
     env.push_back("MAGCALC_PROBE_OPEN=Option2(1),Option2(2)");
     if (singleProcess) {
         for (std::string& kv : env)
@@ -681,17 +687,8 @@ RestSample runAtRest(const Program& program, const Platform& platform, const Opt
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return s;
-    std::vector<std::string> env = siteEnvironment(baseEnvironment(), proxyPort);
-    env.push_back("QT_QPA_PLATFORM=" + platform.name);
-    if (!platform.display.empty())
-        env.push_back("DISPLAY=" + platform.display);
-    if (probe) {
-        env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
-        env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
-        env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
-        env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
-        env.push_back("MAGCALC_PROBE_STAY=1");
-    }
+    const std::vector<std::string> env =
+        programEnvironment(program, platform, opt, proxyPort, probe, true);
     const std::int64_t start = nowNs();
     const pid_t pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, opt.verbose);
     ::close(fds[1]);

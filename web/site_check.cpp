@@ -1,62 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/site_check.h"
 
-#include <QNetworkInformation>
-#include <QNetworkProxyFactory>
-#include <QNetworkProxyQuery>
+#include <QCoreApplication>
+#include <QLibrary>
 #include <QTimer>
 
-#include <cerrno>
 #include <mutex>
 #include <thread>
 
-#include <fcntl.h>
-#include <netdb.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <time.h>
-#include <unistd.h>
 
 #include "web/browser_start.h"
 #include "web/engine_switches.h"
+#include "web/site_answers.h"
+#include "web/web_log.h"
 
 namespace web {
 
 namespace {
-
-struct Hop {
-    QString host;
-    int port = 0;
-    QString what;
-    bool known = true;  // false: a script or the network picks the proxy; nothing to ask
-};
-
-// The first hop of an http request from the engine: its own proxy switches come first, then the
-// system's proxy for the address (libproxy's answer in Debian's Qt: the environment's
-// http_proxy and no_proxy, the desktop's settings).
-Hop firstHop(const QUrl& url, const QByteArray& switches)
-{
-    const SwitchedProxy switched = proxyFromSwitches(switches);
-    switch (switched.kind) {
-    case SwitchedProxy::Proxy:
-        return {switched.host, switched.port, QStringLiteral("proxy")};
-    case SwitchedProxy::Unknown:
-        return {{}, 0, QStringLiteral("proxy chosen by a script"), false};
-    case SwitchedProxy::Direct:
-        break;
-    case SwitchedProxy::NotNamed:
-        for (const QNetworkProxy& p :
-             QNetworkProxyFactory::systemProxyForQuery(QNetworkProxyQuery(url))) {
-            if (p.type() == QNetworkProxy::HttpProxy || p.type() == QNetworkProxy::HttpCachingProxy
-                || p.type() == QNetworkProxy::Socks5Proxy)
-                return {p.hostName(), p.port(), QStringLiteral("proxy")};
-            if (p.type() == QNetworkProxy::NoProxy)
-                break;
-        }
-        break;
-    }
-    return {url.host(), url.port(80), QStringLiteral("site")};
-}
 
 std::int64_t nowMs()
 {
@@ -65,51 +26,39 @@ std::int64_t nowMs()
     return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-// One TCP connection opened to one of the host's addresses, in the resolver's order, before
-// the deadline; it is closed at once.
-bool connects(const Hop& hop, std::int64_t deadlineMs)
+// The module's functions, loaded on the first call; null when it cannot be loaded.
+struct Module {
+    SiteAnswersFunction answers = nullptr;
+    WatchNetworkFunction watch = nullptr;
+};
+
+const Module& module()
 {
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_ADDRCONFIG;
-    addrinfo* found = nullptr;
-    const QByteArray host = hop.host.toUtf8();
-    const QByteArray port = QByteArray::number(hop.port);
-    if (getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0)
-        return false;
-    bool open = false;
-    for (addrinfo* a = found; a && !open; a = a->ai_next) {
-        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                                a->ai_protocol);
-        if (fd < 0)
-            continue;
-        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
-            open = true;
-        } else if (errno == EINPROGRESS) {
-            pollfd p{fd, POLLOUT, 0};
-            for (;;) {
-                const std::int64_t left = deadlineMs - nowMs();
-                if (left <= 0)
-                    break;
-                const int r = ::poll(&p, 1, int(left));
-                if (r < 0 && errno == EINTR)
-                    continue;
-                if (r > 0) {
-                    int error = 0;
-                    socklen_t size = sizeof error;
-                    open = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
-                }
-                break;
-            }
+    static const Module loaded = [] {
+        Module m;
+        static QLibrary library(siteCheckModulePath());
+        if (!library.load()) {
+            qCDebug(webLog) << "site check: module not loaded:" << library.errorString();
+            return m;
         }
-        ::close(fd);
-    }
-    freeaddrinfo(found);
-    return open;
+        m.answers = reinterpret_cast<SiteAnswersFunction>(library.resolve(kSiteAnswersSymbol));
+        m.watch = reinterpret_cast<WatchNetworkFunction>(library.resolve(kWatchNetworkSymbol));
+        if (!m.answers || !m.watch) {
+            qCDebug(webLog) << "site check: module without its entry points:"
+                            << library.errorString();
+            return Module{};
+        }
+        return m;
+    }();
+    return loaded;
 }
 
 }  // namespace
+
+QString siteCheckModulePath()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/magcalc_site_check.so");
+}
 
 // Shared by the panel's side and the thread that asks: the thread hands its answer over only
 // while the check still waits for it.
@@ -150,13 +99,22 @@ void SiteCheck::ask(const QUrl& url)
     attempt->waiting = this;
     asking_ = attempt;
     giveUp_->start();
-    const QByteArray switches = browserEngineSwitches();
+    const SiteAnswersFunction answers = module().answers;
+    if (!answers) {
+        // Nothing to ask with: the engine starts as it would without the question.
+        QMetaObject::invokeMethod(
+            this,
+            [this, attempt] {
+                finish(attempt.get(), true, QStringLiteral("nothing asked (no site-check module)"));
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    const SwitchedProxy switched = proxyFromSwitches(browserEngineSwitches());
     const std::int64_t deadline = nowMs() + kGiveUp.count();
-    std::thread([attempt, url, switches, deadline] {
-        const Hop hop = firstHop(url, switches);
-        const bool reachable = !hop.known || connects(hop, deadline);
-        const QString said = hop.known ? QStringLiteral("%1 %2:%3").arg(hop.what, hop.host).arg(hop.port)
-                                       : hop.what;
+    std::thread([attempt, answers, url, switched, deadline] {
+        QString said;
+        const bool reachable = answers(url, switched, deadline, &said);
         std::lock_guard lock(attempt->mutex);
         if (SiteCheck* check = attempt->waiting)
             QMetaObject::invokeMethod(
@@ -174,16 +132,14 @@ void SiteCheck::finish(Attempt* attempt, bool reachable, const QString& hop)
     emit answered(reachable, hop);
 }
 
+// NetworkManager's backend only: it asks over D-Bus, which Qt's GUI library holds already. The
+// other one a Linux Qt may offer (GLib's network monitor) maps GIO with its object system,
+// about 3 MB: more than the rest of the program adds to a plain Qt window while the site is out
+// of reach. Without NetworkManager the panel keeps its other retries.
 void watchNetworkComingBack(QObject* context, std::function<void()> online)
 {
-    if (!QNetworkInformation::instance()
-        && !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
-        return;
-    QObject::connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged,
-                     context, [online = std::move(online)](QNetworkInformation::Reachability r) {
-                         if (r == QNetworkInformation::Reachability::Online)
-                             online();
-                     });
+    if (const WatchNetworkFunction watch = module().watch)
+        watch(context, std::move(online));
 }
 
 }  // namespace web

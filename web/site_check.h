@@ -6,7 +6,8 @@
 // itself) has its name resolved and a TCP connection opened. Nothing is sent over it.
 //
 // The asking runs in a thread of its own, so that a slow name server holds nothing up (the
-// program's end included: a lookup still under way is left behind).
+// program's end included: a lookup still under way is left behind), through a module of its own
+// (site_answers.h), loaded on the first question: the program does not link Qt Network.
 
 #include <QObject>
 #include <QUrl>
@@ -49,5 +50,8 @@ private:
 // Calls online (on context's thread) whenever the system says the network is reachable again,
 // where it says so (NetworkManager's backend on Linux).
 void watchNetworkComingBack(QObject* context, std::function<void()> online);
+
+// The module that asks (see site_answers.h), beside the executable.
+QString siteCheckModulePath();
 
 }  // namespace web

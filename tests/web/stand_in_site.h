@@ -27,7 +27,8 @@ public:
         QByteArray type = "text/html; charset=utf-8";
     };
 
-    StandInSite()
+    // On a port the system picks, or on port (one chosen before the application was made).
+    explicit StandInSite(quint16 port = 0) : port_(port)
     {
         connect(&server_, &QTcpServer::newConnection, this, &StandInSite::accept);
         start();
