@@ -643,9 +643,9 @@ struct RestSample {
 };
 
 constexpr int kRestMs = 8000;
-// CPU quiet: no 100 ms after it in which the process tree ran more than 5 ms.
-constexpr int kQuietBinMs = 100;
-constexpr std::int64_t kQuietBinBusyNs = 5000000;
+// CPU quiet: no 20 ms after it in which the process tree ran more than 2 ms.
+constexpr int kQuietBinMs = 20;
+constexpr std::int64_t kQuietBinBusyNs = 2000000;
 
 // CPU time of every thread of the tree (from schedstat, in ns).
 std::int64_t treeCpuNs(const std::vector<int>& tree)
@@ -702,8 +702,13 @@ RestSample runAtRest(const Program& program, const Platform& platform, const Opt
     std::vector<int> tree{pid};
     int sampled = 0;
     while (nowNs() - start < std::int64_t(kRestMs) * 1000000) {
-        // The probe's lines, if any, as they come; else a sample every 10 ms.
-        if (const auto line = reader.next(10)) {
+        // The probe's lines, if any, as they come; else a sample every bin (the pipe at its end
+        // answers at once: then the bench sleeps instead).
+        const std::int64_t asked = nowNs();
+        const auto line = reader.next(10);
+        if (!line && nowNs() - asked < 5000000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (line) {
             std::istringstream in(*line);
             std::string tag;
             std::int64_t a = 0;

@@ -3,7 +3,7 @@
 // that the network is back. Qt Network and the libraries it brings (libproxy, Kerberos) are
 // loaded with it, after the first window has been painted, not with the program.
 
-#include <QNetworkInformation>
+#include <QDBusConnection>
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
 
@@ -117,21 +117,47 @@ extern "C" Q_DECL_EXPORT bool magcalc_site_answers(const QUrl& url,
 }
 static_assert(std::is_same_v<decltype(&magcalc_site_answers), web::SiteAnswersFunction>);
 
-// NetworkManager's backend only: it asks over D-Bus, which Qt's GUI library holds already. The
-// other one a Linux Qt may offer (GLib's network monitor) maps GIO with its object system,
-// about 3 MB: more than the rest of the program adds to a plain Qt window while the site is out
-// of reach. Without NetworkManager the panel keeps its other retries.
+namespace {
+
+// NetworkManager's word on the network, over the system bus: the program holds D-Bus already
+// (Qt's GUI library links it). Qt's own network information would load each of its backends
+// to find that one, GLib's network monitor among them, which maps GIO with its object system
+// (about 1 MB more while the site is out of reach, for nothing).
+class NetworkManagerWatch : public QObject {
+    Q_OBJECT
+public:
+    NetworkManagerWatch(QObject* context, std::function<void()> online)
+        : QObject(context), online_(std::move(online))
+    {}
+    bool start()
+    {
+        return QDBusConnection::systemBus().connect(
+            QStringLiteral("org.freedesktop.NetworkManager"),
+            QStringLiteral("/org/freedesktop/NetworkManager"),
+            QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("StateChanged"), this,
+            SLOT(stateChanged(uint)));
+    }
+
+public slots:
+    // Connected, locally (50), to the site (60) or globally (70): worth asking again.
+    void stateChanged(uint state)
+    {
+        if (state >= 50)
+            online_();
+    }
+
+private:
+    std::function<void()> online_;
+};
+
+}  // namespace
+
 extern "C" Q_DECL_EXPORT void magcalc_watch_network(QObject* context, std::function<void()> online)
 {
-    if (!QNetworkInformation::instance()
-        && !QNetworkInformation::loadBackendByName(u"networkmanager"))
-        return;
-    if (!QNetworkInformation::instance()->supports(QNetworkInformation::Feature::Reachability))
-        return;
-    QObject::connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged,
-                     context, [online = std::move(online)](QNetworkInformation::Reachability r) {
-                         if (r == QNetworkInformation::Reachability::Online)
-                             online();
-                     });
+    auto* watch = new NetworkManagerWatch(context, std::move(online));
+    if (!watch->start())
+        delete watch;  // no system bus: the panel keeps its other retries
 }
 static_assert(std::is_same_v<decltype(&magcalc_watch_network), web::WatchNetworkFunction>);
+
+#include "site_answers.moc"

@@ -48,7 +48,7 @@ private:
 };
 
 // Calls online (on context's thread) whenever the system says the network is reachable again,
-// where it says so (NetworkManager's backend on Linux).
+// where it says so (NetworkManager, over the system bus).
 void watchNetworkComingBack(QObject* context, std::function<void()> online);
 
 // The module that asks (see site_answers.h), beside the executable.

@@ -31,10 +31,6 @@ constexpr qint64 kQuietBeforeStepMs = 250;
 // A window shown again with the site out of reach tries it this long afterwards.
 constexpr int kRetryAfterShowMs = 1000;
 
-// How long after the notice first shows the system is asked about the network: asking (a
-// plugin, a bus) takes tens of milliseconds, not while the window is coming up and the user
-// starts typing.
-constexpr int kNetworkWatchDelayMs = 5000;
 
 // The time of the last key, button or wheel event anywhere in the program.
 class InputClock : public QObject {
@@ -294,17 +290,23 @@ void WebPanel::outOfReach(const QString& why)
     if (!retryTimer_->isActive())
         retryTimer_->start();
 #if MAGCALC_WEBENGINE
+    // The system's word that the network is back, asked for once the notice first shows: from
+    // the event queue, with the rest of the panel's start (NetworkManager over D-Bus, a few
+    // milliseconds), so that the program is quiet afterwards.
     if (!networkWatched_) {
         networkWatched_ = true;
-        QTimer::singleShot(kNetworkWatchDelayMs, this, [this] {
-            watchNetworkComingBack(this, [this] {
-                if (state_ == State::OutOfReach) {
-                    qCDebug(webLog) << "panel" << window()->objectName()
-                                    << ": the network is back";
-                    retry();
-                }
-            });
-        });
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                watchNetworkComingBack(this, [this] {
+                    if (state_ == State::OutOfReach) {
+                        qCDebug(webLog) << "panel" << window()->objectName()
+                                        << ": the network is back";
+                        retry();
+                    }
+                });
+            },
+            Qt::QueuedConnection);
     }
 #endif
 }
@@ -427,8 +429,10 @@ void WebPanel::onLoadFinished(PageLoad result)
                     Qt::QueuedConnection);
             break;
         case PageLoad::Other:
-            // Stopped or refused: what was there stays.
-            setState(showsLink() ? State::OutOfReach : State::Shown);
+            // Stopped or refused: what was there stays (a page whose process died stays empty,
+            // to be loaded again).
+            if (state_ == State::Loading)
+                setState(showsLink() ? State::OutOfReach : State::Shown);
             break;
         }
     }
