@@ -38,9 +38,9 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -144,8 +144,8 @@ std::vector<std::string> siteEnvironment(std::vector<std::string> env, int proxy
             switches = kv.substr(kv.find('=') + 1);
         std::string lower = key;
         std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
-        return key == "QTWEBENGINE_CHROMIUM_FLAGS" || lower == "http_proxy"
-               || lower == "all_proxy" || lower == "https_proxy";
+        return key == "QTWEBENGINE_CHROMIUM_FLAGS" || lower == "http_proxy" || lower == "all_proxy"
+               || lower == "https_proxy";
     });
     if (proxyPort > 0)
         switches += " --proxy-server=http://127.0.0.1:" + std::to_string(proxyPort);
@@ -425,26 +425,50 @@ struct Platform {
     std::string display;  // for xcb
 };
 
-// A started program's environment: the platform, the engine's proxy (see siteEnvironment()),
-// and the probe unless probe is false (stay: it keeps the program running after the idle
-// moment).
-std::vector<std::string> programEnvironment(const Program& program, const Platform& platform,
-                                            const Options& opt, int proxyPort, bool probe,
-                                            bool stay)
+// The environment of a run: the platform, and the engine's proxy (see siteEnvironment()).
+std::vector<std::string> runEnvironment(const Platform& platform, int proxyPort)
 {
     std::vector<std::string> env = siteEnvironment(baseEnvironment(), proxyPort);
     env.push_back("QT_QPA_PLATFORM=" + platform.name);
     if (!platform.display.empty())
         env.push_back("DISPLAY=" + platform.display);
-    if (!probe)
-        return env;
+    return env;
+}
+
+// The environment of a probed run: that of a run, and the probe preloaded, told where to
+// report and which window to wait for.
+std::vector<std::string> probedEnvironment(const Program& program, const Platform& platform,
+                                           int proxyPort)
+{
+    std::vector<std::string> env = runEnvironment(platform, proxyPort);
     env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
     env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
     env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
-    env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
-    if (stay)
-        env.push_back("MAGCALC_PROBE_STAY=1");
     return env;
+}
+
+// A probed run as started: the program's process, the read end of the probe's pipe and the
+// moment it was started (pid < 0: it did not start, and there is no pipe).
+struct ProbedRun {
+    pid_t pid = -1;
+    int probe = -1;
+    std::int64_t startNs = 0;
+};
+
+ProbedRun startProbed(const Program& program, const std::vector<std::string>& env, bool verbose)
+{
+    ProbedRun run;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return run;
+    run.startNs = nowNs();
+    run.pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, verbose);
+    ::close(fds[1]);
+    if (run.pid < 0)
+        ::close(fds[0]);
+    else
+        run.probe = fds[0];
+    return run;
 }
 
 // port: the engine's proxy (-1: the stand-in for a live run, else none).
@@ -452,22 +476,22 @@ Sample runOnce(const Program& program, const Platform& platform, const Options& 
                int port = -1)
 {
     Sample s;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return s;
-    const std::vector<std::string> env = programEnvironment(
-        program, platform, opt, port >= 0 ? port : live ? onlinePort : 0, true, live);
+    std::vector<std::string> env = probedEnvironment(program, platform,
+                                                     port >= 0 ? port
+                                                     : live    ? onlinePort
+                                                               : 0);
+    env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
+    if (live)
+        env.push_back("MAGCALC_PROBE_STAY=1");
 
-    const std::int64_t start = nowNs();
-    const pid_t pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, opt.verbose);
-    ::close(fds[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
+    const ProbedRun run = startProbed(program, env, opt.verbose);
+    if (run.pid < 0)
         return s;
-    }
+    const pid_t pid = run.pid;
+    const std::int64_t start = run.startNs;
     // "idle" first, then (staying) "stall"; "live" whenever a web view has loaded its page,
     // which may be before the loop first went idle.
-    LineReader reader(fds[0]);
+    LineReader reader(run.probe);
     while (const auto line = reader.next(30000)) {
         std::istringstream in(*line);
         std::string tag;
@@ -499,7 +523,7 @@ Sample runOnce(const Program& program, const Platform& platform, const Options& 
             break;
         }
     }
-    ::close(fds[0]);
+    ::close(run.probe);
     endTree(pid);
     return s;
 }
@@ -523,30 +547,26 @@ TreeSample runThreeWindows(const Program& program, const Platform& platform, con
                            bool singleProcess)
 {
     TreeSample s;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return s;
-    std::vector<std::string> env = programEnvironment(program, platform, opt, onlinePort, true, true);
+    std::vector<std::string> env = probedEnvironment(program, platform, onlinePort);
+    env.push_back("MAGCALC_PROBE_STAY=1");
     env.push_back("MAGCALC_PROBE_OPEN=Option2(1),Option2(2)");
     if (singleProcess) {
         for (std::string& kv : env)
             if (kv.rfind("QTWEBENGINE_CHROMIUM_FLAGS=", 0) == 0)
                 kv += " --single-process";
     }
-    const pid_t pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, opt.verbose);
-    ::close(fds[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
+    const ProbedRun run = startProbed(program, env, opt.verbose);
+    if (run.pid < 0)
         return s;
-    }
-    LineReader reader(fds[0]);
+    const pid_t pid = run.pid;
+    LineReader reader(run.probe);
     while (const auto line = reader.next(60000)) {
         if (line->rfind("opened ", 0) == 0) {
             s.ok = true;
             break;
         }
     }
-    ::close(fds[0]);
+    ::close(run.probe);
     if (s.ok) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kSettleAfterPagesMs));
         const std::vector<int> tree = processTree(pid);
@@ -684,19 +704,18 @@ RestSample runAtRest(const Program& program, const Platform& platform, const Opt
                      int proxyPort, bool probe)
 {
     RestSample s;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return s;
-    const std::vector<std::string> env =
-        programEnvironment(program, platform, opt, proxyPort, probe, true);
-    const std::int64_t start = nowNs();
-    const pid_t pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, opt.verbose);
-    ::close(fds[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
-        return s;
+    std::vector<std::string> env = runEnvironment(platform, proxyPort);
+    if (probe) {
+        env = probedEnvironment(program, platform, proxyPort);
+        env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
+        env.push_back("MAGCALC_PROBE_STAY=1");
     }
-    LineReader reader(fds[0]);
+    const ProbedRun run = startProbed(program, env, opt.verbose);
+    if (run.pid < 0)
+        return s;
+    const pid_t pid = run.pid;
+    const std::int64_t start = run.startNs;
+    LineReader reader(run.probe);
     std::vector<std::int64_t> busyUntil;  // per bin: CPU used in it
     std::int64_t lastCpu = 0, binStart = start;
     std::vector<int> tree{pid};
@@ -729,7 +748,7 @@ RestSample runAtRest(const Program& program, const Platform& platform, const Opt
             binStart += std::int64_t(kQuietBinMs) * 1000000;
         }
     }
-    ::close(fds[0]);
+    ::close(run.probe);
     if (!probe)
         s.ok = true;
     // The first bin is the process's own start (the loader, before it runs at all).
@@ -807,9 +826,10 @@ void measureAtRest(const Platform& platform, const Program& app, const Program& 
     if (today) {
         const double mine = med(variants[3], &RestSample::liveMs),
                      theirs = med(variants[4], &RestSample::liveMs);
-        std::printf("   online, the page loaded %+.0f ms against today's program [<= one round trip "
-                    "on 127.0.0.1, within the runs' spread: %s]\n",
-                    mine - theirs, mine <= theirs * 1.05 ? "met" : "NOT met");
+        std::printf(
+            "   online, the page loaded %+.0f ms against today's program [<= one round trip "
+            "on 127.0.0.1, within the runs' spread: %s]\n",
+            mine - theirs, mine <= theirs * 1.05 ? "met" : "NOT met");
     }
     // First paint in pairs with the floor, the order flipping from pair to pair.
     auto paintRatio = [&](const Program& program, int port) {
@@ -853,7 +873,9 @@ void measureAtRest(const Platform& platform, const Program& app, const Program& 
                         mapped == 0 ? "met" : "NOT met",
                         single == int(v.runs.size()) ? "met" : "NOT met", rss - floorRss,
                         rss - floorRss <= 5 ? "met" : "NOT met", rss - peerRss,
-                        std::isnan(peerRss) ? "no figure" : rss <= peerRss ? "met" : "NOT met",
+                        std::isnan(peerRss) ? "no figure"
+                        : rss <= peerRss    ? "met"
+                                            : "NOT met",
                         quiet, verdict(quiet, 1.2));
         }
         std::printf("\n");
@@ -968,7 +990,6 @@ void measurePlatform(const Platform& platform, const Program& app, const Program
     }
     measureAtRest(platform, app, floor, today, opt);
 }
-
 
 }  // namespace
 

@@ -70,7 +70,8 @@ SwitchedProxy oneProxy(const QByteArray& text)
     const QString given = QString::fromLatin1(text.trimmed());
     if (given == QLatin1String("direct://"))
         return {SwitchedProxy::Direct, {}, 0};
-    const QUrl url(given.contains(QLatin1String("://")) ? given : QStringLiteral("http://") + given);
+    const QUrl url(given.contains(QLatin1String("://")) ? given
+                                                        : QStringLiteral("http://") + given);
     const QString scheme = url.scheme().toLower();
     int port = 80;
     if (scheme == QLatin1String("https"))

@@ -119,7 +119,9 @@ void SiteCheck::ask(const QUrl& url)
         if (SiteCheck* check = attempt->waiting)
             QMetaObject::invokeMethod(
                 check,
-                [check, attempt, reachable, said] { check->finish(attempt.get(), reachable, said); },
+                [check, attempt, reachable, said] {
+                    check->finish(attempt.get(), reachable, said);
+                },
                 Qt::QueuedConnection);
     }).detach();
 }

@@ -31,7 +31,6 @@ constexpr qint64 kQuietBeforeStepMs = 250;
 // A window shown again with the site out of reach tries it this long afterwards.
 constexpr int kRetryAfterShowMs = 1000;
 
-
 // The time of the last key, button or wheel event anywhere in the program.
 class InputClock : public QObject {
 public:
@@ -300,8 +299,8 @@ void WebPanel::outOfReach(const QString& why)
             [this] {
                 watchNetworkComingBack(this, [this] {
                     if (state_ == State::OutOfReach) {
-                        qCDebug(webLog) << "panel" << window()->objectName()
-                                        << ": the network is back";
+                        qCDebug(webLog)
+                            << "panel" << window()->objectName() << ": the network is back";
                         retry();
                     }
                 });
@@ -345,7 +344,7 @@ void WebPanel::engineStep()
     switch (advanceBrowserEngine()) {
     case EngineState::Unavailable:
         setState(whyEngineUnavailable() == EngineUnavailable::RefusedToRoot ? State::RefusedToRoot
-                                                                              : State::NoEngine);
+                                                                            : State::NoEngine);
         showLink();
         return;
     case EngineState::Ready:

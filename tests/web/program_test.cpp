@@ -36,16 +36,9 @@
 #include "web/web_panel.h"
 
 using testing_support::find;
+using testing_support::shownTopLevel;
 
 namespace {
-
-QWidget* shownTopLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 web::WebPanel* panelOf(QWidget* window) { return window->findChild<web::WebPanel*>("WebBrowser1"); }
 
@@ -254,8 +247,8 @@ int main(int argc, char** argv)
     // stand-in on 127.0.0.1, reached through the engine's proxy switch, on a port chosen now.
     const quint16 sitePort = freePort();
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --proxy-server=http://127.0.0.1:"
-                + QByteArray::number(sitePort));
+            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
+                + " --proxy-server=http://127.0.0.1:" + QByteArray::number(sitePort));
 #endif
     // The program's own start-up order.
     web::ApplicationArguments arguments = web::beforeApplication(argc, argv);
