@@ -4,6 +4,7 @@
 // loaded with it, after the first window has been painted, not with the program.
 
 #include <QDBusConnection>
+#include <QHostAddress>
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
 
@@ -32,6 +33,11 @@ struct Hop {
 // settings).
 Hop firstHop(const QUrl& url, const web::SwitchedProxy& switched)
 {
+    // The engine never sends a request for the machine itself through a proxy.
+    const QString host = url.host();
+    if (host == QLatin1String("localhost") || host.endsWith(QLatin1String(".localhost"))
+        || QHostAddress(host).isLoopback())
+        return {host, url.port(80), QStringLiteral("site")};
     switch (switched.kind) {
     case web::SwitchedProxy::Proxy:
         return {switched.host, switched.port, QStringLiteral("proxy")};

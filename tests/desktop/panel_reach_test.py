@@ -80,25 +80,38 @@ class Program:
         self.process.stderr.close()
 
 
-def ends_with_the_page(t, program, site):
+def ends_with_the_page(t, program, site, case):
     program.wait("-> shown", timeout=90)
-    t.assertTrue(program.engine_mapped(), "the page shown, the browser module is mapped")
-    t.assertTrue(wait_for(program.engine_processes, timeout=10, what="the engine's processes"),
-                 "the page shown, the engine's processes run")
-    t.assertTrue(site.requested("/html/findtransformer.asp"), "the page was asked of the site")
+    mapped = program.engine_mapped()
+    t.check(bool(mapped), f"{case}: the page shown, the browser module is mapped")
+    engine = safe(lambda: wait_for(program.engine_processes, timeout=10), [])
+    t.check(bool(engine), f"{case}: the page shown, the engine's processes run")
+    t.check(bool(site.requested("/html/findtransformer.asp")),
+            f"{case}: the page was asked of the site")
 
 
-def ends_with_the_notice(t, program, site, asked):
+def ends_with_the_notice(t, program, site, asked, case):
     when = program.wait("-> site out of reach", timeout=30)
-    t.assertLess(when, 20, "the notice comes without a wait for the engine")
-    t.assertIn(asked, program.log(), "the panel asked what the engine would have connected to")
+    t.check(when < 20, f"{case}: the notice comes without a wait for the engine ({when:.1f} s)")
+    t.check(asked in program.log(),
+            f"{case}: the panel asked what the engine would have connected to ({asked})")
     # Longer than the engine would take to start and load the page.
     time.sleep(3)
-    t.assertEqual(program.engine_mapped(), [], "out of reach, nothing of the engine is mapped")
-    t.assertEqual(program.processes(), [program.process.pid],
-                  "out of reach, the program runs as one process")
-    t.assertIsNone(program.seen("starting the engine"), program.log())
-    t.assertEqual(site.requested("/"), [], "nothing was asked of the site")
+    mapped = program.engine_mapped()
+    t.check(mapped == [], f"{case}: out of reach, nothing of the engine is mapped: {mapped}")
+    processes = program.processes()
+    t.check(processes == [program.process.pid],
+            f"{case}: out of reach, the program runs as one process: {processes}")
+    t.check(program.seen("starting the engine") is None,
+            f"{case}: out of reach, the engine is not started")
+    t.check(site.requested("/") == [], f"{case}: nothing was asked of the site")
+
+
+def safe(f, default):
+    try:
+        return f()
+    except TimeoutError:
+        return default
 
 
 # name, how the program is told of the stand-in site, resolver rules, whether the site serves,
@@ -130,37 +143,42 @@ def environment(env, site, how, names):
 
 class PanelReach(desktop.DesktopTest):
     def test_cases(self):
-        for name, how, names, serving, ends, asked in CASES:
-            with self.subTest(name):
-                site = StandInSite()
-                if serving:
-                    site.start()
-                program = Program(environment(os.environ, site, how, names))
-                try:
-                    asked = asked.format(port=site.port)
-                    if ends == "notice":
-                        ends_with_the_notice(self, program, site, asked)
-                        continue
-                    if ends == "late page":
-                        when = program.wait("the notice meanwhile", timeout=30)
-                        self.assertLess(when, NOTICE_AFTER_S + 2, program.log())
-                        self.assertEqual(program.engine_mapped(), [],
-                                         "while the panel still asks, nothing of the engine is mapped")
-                        self.assertEqual(program.engine_processes(), [])
-                    ends_with_the_page(self, program, site)
-                    self.assertIn(asked + " answered", program.log())
-                    if ends == "page":
-                        self.assertIsNone(program.seen("the notice meanwhile"),
-                                          f"an answer in time shows no notice:\n{program.log()}")
-                finally:
-                    program.stop()
-                    site.stop()
+        for case, how, names, serving, ends, asked in CASES:
+            site = StandInSite()
+            if serving:
+                site.start()
+            program = Program(environment(os.environ, site, how, names))
+            try:
+                asked = asked.format(port=site.port)
+                if ends == "notice":
+                    ends_with_the_notice(self, program, site, asked, case)
+                    continue
+                if ends == "late page":
+                    when = program.wait("the notice meanwhile", timeout=30)
+                    self.check(when < NOTICE_AFTER_S + 2,
+                               f"{case}: the notice once the time limit is over ({when:.1f} s)")
+                    mapped = program.engine_mapped()
+                    self.check(mapped == [] and program.engine_processes() == [],
+                               f"{case}: while the panel still asks, nothing of the engine runs:"
+                               f" {mapped}")
+                ends_with_the_page(self, program, site, case)
+                self.check(asked + " answered" in program.log(),
+                           f"{case}: {asked} answered before the engine started")
+                if ends == "page":
+                    self.check(program.seen("the notice meanwhile") is None,
+                               f"{case}: an answer in time shows no notice")
+            except TimeoutError as e:
+                self.check(False, f"{case}: {e}")
+            finally:
+                program.stop()
+                site.stop()
 
     def test_the_site_coming_up_later(self):
+        case = "the site coming up later"
         site = StandInSite()  # not serving yet: connections to its port are refused
         program = Program(environment(os.environ, site, "switch", ""))
         try:
-            ends_with_the_notice(self, program, site, f"proxy 127.0.0.1:{site.port}")
+            ends_with_the_notice(self, program, site, f"proxy 127.0.0.1:{site.port}", case)
             site.start()
             # The window minimised and shown again: the panel asks at once, and the page takes
             # the notice's place.
@@ -169,7 +187,9 @@ class PanelReach(desktop.DesktopTest):
             time.sleep(0.5)
             desktop.xdotool(os.environ, "windowactivate", "--sync", window)
             program.wait("trying the site again", timeout=30)
-            ends_with_the_page(self, program, site)
+            ends_with_the_page(self, program, site, case)
+        except TimeoutError as e:
+            self.check(False, f"{case}: {e}")
         finally:
             program.stop()
             site.stop()

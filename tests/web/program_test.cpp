@@ -18,13 +18,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#if MAGCALC_WEBENGINE
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
-
 #include "app/main_window.h"
 #include "app/program.h"
 #include "tests/support/gui_helpers.h"
@@ -210,25 +203,6 @@ TEST(ProgramEnd, ClosingTheMainWindowWithPagesOpenEndsWithCodeZeroAndAsksNothing
     EXPECT_EQ(child.exitCode(), 0);
 }
 
-#if MAGCALC_WEBENGINE
-// A port on 127.0.0.1 that nothing listens on (made before the application, so without Qt's
-// sockets).
-quint16 freePort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    quint16 port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), size) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
-        port = ntohs(a.sin_port);
-    ::close(fd);
-    return port;
-}
-#endif
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -243,12 +217,8 @@ int main(int argc, char** argv)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     webtest::quietOffscreenGpuProbe();
 #if MAGCALC_WEBENGINE
-    // The program asks whether its site answers before its engine starts: the site is a
-    // stand-in on 127.0.0.1, reached through the engine's proxy switch, on a port chosen now.
-    const quint16 sitePort = freePort();
-    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
-            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
-                + " --proxy-server=http://127.0.0.1:" + QByteArray::number(sitePort));
+    // The program asks whether its site answers before its engine starts: a stand-in.
+    const quint16 sitePort = testing_support::programSiteBeforeApplication();
 #endif
     // The program's own start-up order.
     web::ApplicationArguments arguments = web::beforeApplication(argc, argv);
