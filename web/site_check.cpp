@@ -99,22 +99,17 @@ void SiteCheck::ask(const QUrl& url)
     attempt->waiting = this;
     asking_ = attempt;
     giveUp_->start();
-    const SiteAnswersFunction answers = module().answers;
-    if (!answers) {
-        // Nothing to ask with: the engine starts as it would without the question.
-        QMetaObject::invokeMethod(
-            this,
-            [this, attempt] {
-                finish(attempt.get(), true, QStringLiteral("nothing asked (no site-check module)"));
-            },
-            Qt::QueuedConnection);
-        return;
-    }
     const SwitchedProxy switched = proxyFromSwitches(browserEngineSwitches());
     const std::int64_t deadline = nowMs() + kGiveUp.count();
-    std::thread([attempt, answers, url, switched, deadline] {
+    // The module is loaded (the first time) by the asking thread too: Qt Network and what it
+    // brings are relocated beside the window, not in its event loop.
+    std::thread([attempt, url, switched, deadline] {
         QString said;
-        const bool reachable = answers(url, switched, deadline, &said);
+        bool reachable = true;
+        if (const SiteAnswersFunction answers = module().answers)
+            reachable = answers(url, switched, deadline, &said);
+        else
+            said = QStringLiteral("nothing asked (no site-check module)");  // as without it
         std::lock_guard lock(attempt->mutex);
         if (SiteCheck* check = attempt->waiting)
             QMetaObject::invokeMethod(
