@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -267,6 +266,25 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 }
 
 // Parent of every process, from /proc.
+// A file of /proc as text, empty when it cannot be read: a process may end while it is read
+// (then a read fails with ESRCH, which the C++ streams throw on).
+std::string readProcFile(const std::string& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        text.append(chunk, std::size_t(n));
+    }
+    ::close(fd);
+    return text;
+}
+
 std::map<int, std::vector<int>> childrenTable()
 {
     std::map<int, std::vector<int>> table;
@@ -276,8 +294,7 @@ std::map<int, std::vector<int>> childrenTable()
     while (dirent* d = ::readdir(proc)) {
         if (!std::isdigit(static_cast<unsigned char>(d->d_name[0])))
             continue;
-        std::ifstream stat(std::string("/proc/") + d->d_name + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const std::string text = readProcFile(std::string("/proc/") + d->d_name + "/stat");
         const auto close = text.rfind(')');
         if (close == std::string::npos)
             continue;
@@ -305,7 +322,7 @@ std::vector<int> processTree(int pid)
 
 long procFigureKb(int pid, const char* file, const char* key)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    std::istringstream in(readProcFile("/proc/" + std::to_string(pid) + "/" + file));
     std::string line;
     const std::string prefix = std::string(key) + ":";
     while (std::getline(in, line))
@@ -333,7 +350,7 @@ std::optional<double> distinctResidentMb(const std::vector<int>& pids)
     std::unordered_set<std::uint64_t> frames;
     bool readable = false;
     for (int pid : pids) {
-        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        std::istringstream maps(readProcFile("/proc/" + std::to_string(pid) + "/maps"));
         const int pagemap = ::open(("/proc/" + std::to_string(pid) + "/pagemap").c_str(), O_RDONLY);
         if (pagemap < 0)
             continue;
@@ -679,7 +696,7 @@ std::int64_t treeCpuNs(const std::vector<int>& tree)
         while (dirent* d = ::readdir(dir)) {
             if (!std::isdigit(static_cast<unsigned char>(d->d_name[0])))
                 continue;
-            std::ifstream in(tasks + "/" + d->d_name + "/schedstat");
+            std::istringstream in(readProcFile(tasks + "/" + d->d_name + "/schedstat"));
             long long ns = 0;
             if (in >> ns)
                 sum += ns;
@@ -691,7 +708,7 @@ std::int64_t treeCpuNs(const std::vector<int>& tree)
 
 bool engineMappedIn(int pid)
 {
-    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::istringstream maps(readProcFile("/proc/" + std::to_string(pid) + "/maps"));
     std::string line;
     while (std::getline(maps, line))
         if (line.find("WebEngine") != std::string::npos
