@@ -321,14 +321,13 @@ std::optional<int> subcommand(int argc, char** argv)
         return std::nullopt;
     try {
         const SubcommandOptions options =
-            name == "wire"
-                ? SubcommandOptions(argc, argv,
-                                    {"--diameter", "--material", "--resistivity", "--alpha",
-                                     "--temperature", "--length", "--frequency", "--from", "--to",
-                                     "--points", "--layers", "--porosity", "--strands",
-                                     "--strand-diameter", "--bunching", "--cabling",
-                                     "--bundle-diameter", "--foil-thickness"})
-                : SubcommandOptions(argc, argv, {"--material", "--temperature"});
+            name == "wire" ? SubcommandOptions(
+                argc, argv,
+                {"--diameter", "--material", "--resistivity", "--alpha", "--temperature",
+                 "--length", "--frequency", "--from", "--to", "--points", "--layers", "--porosity",
+                 "--strands", "--strand-diameter", "--bunching", "--cabling", "--bundle-diameter",
+                 "--foil-thickness"})
+                           : SubcommandOptions(argc, argv, {"--material", "--temperature"});
         if (options.help()) {
             std::fputs(kHelp, stdout);
             return 0;

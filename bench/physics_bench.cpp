@@ -54,7 +54,8 @@ void SweepExactRoundWire(benchmark::State& state)
 {
     for (auto _ : state)
         for (const double f : Frequencies())
-            benchmark::DoNotOptimize(physics::roundWireAcFactor(0.5 / physics::skinDepthMm(0.0175, f)));
+            benchmark::DoNotOptimize(
+                physics::roundWireAcFactor(0.5 / physics::skinDepthMm(0.0175, f)));
     state.SetItemsProcessed(state.iterations() * kPoints);
 }
 
@@ -104,13 +105,13 @@ void SweepToChars(benchmark::State& state)
     for (auto _ : state) {
         std::string out;
         for (const physics::WireRow& r : rows)
-            for (const double v : {r.frequencyHz, r.skinDepthMm, r.specSkinDepthMm, r.rdcOhm, r.racRdc,
-                                   r.racRdcSpec.value_or(0.0), r.racOhm, *r.racRdcDowell, *r.racRdcLitz,
-                                   *r.rdcLitzOhm, *r.racRdcFoil}) {
+            for (const double v : {r.frequencyHz, r.skinDepthMm, r.specSkinDepthMm, r.rdcOhm,
+                                   r.racRdc, r.racRdcSpec.value_or(0.0), r.racOhm, *r.racRdcDowell,
+                                   *r.racRdcLitz, *r.rdcLitzOhm, *r.racRdcFoil}) {
                 char buffer[32];
-                const auto end = std::to_chars(buffer, buffer + sizeof buffer, v,
-                                               std::chars_format::general, 9)
-                                     .ptr;
+                const auto end =
+                    std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 9)
+                        .ptr;
                 out.append(buffer, end);
                 out += ',';
             }

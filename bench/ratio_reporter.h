@@ -38,8 +38,7 @@ public:
     explicit RatioReporter(std::vector<RatioPair> pairs)
         : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular),
           pairs_(std::move(pairs))
-    {
-    }
+    {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {

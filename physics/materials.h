@@ -13,10 +13,10 @@ enum class Material { Copper, Aluminium, Cca10, Cca15 };
 
 struct MaterialData {
     Material material;
-    const char* comboText;   // UTF-8, as the conductor window's combo lists it
-    const char* name;        // as the command line takes it: copper, aluminium, cca10, cca15
-    double resistivity20;    // ohm * mm2 / m at 20 C: the window's own constant
-    double alpha20;          // 1/K at 20 C
+    const char* comboText;  // UTF-8, as the conductor window's combo lists it
+    const char* name;       // as the command line takes it: copper, aluminium, cca10, cca15
+    double resistivity20;   // ohm * mm2 / m at 20 C: the window's own constant
+    double alpha20;         // 1/K at 20 C
 };
 
 // The four materials, in the order of the window's combo.

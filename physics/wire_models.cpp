@@ -45,8 +45,8 @@ double seriesFactor(double x)
         s0im += t0im;
         s1re += t1re;
         s1im += t1im;
-        if (k > peak && t0re * t0re + t0im * t0im < 1e-36 * (s0re * s0re + s0im * s0im) &&
-            t1re * t1re + t1im * t1im < 1e-36 * (s1re * s1re + s1im * s1im))
+        if (k > peak && t0re * t0re + t0im * t0im < 1e-36 * (s0re * s0re + s0im * s0im)
+            && t1re * t1re + t1im * t1im < 1e-36 * (s1re * s1re + s1im * s1im))
             break;
     }
     // Re[S0 / S1].
@@ -137,11 +137,8 @@ double litzK(int strands)
     struct Point {
         double inverseN, k;
     };
-    constexpr std::array<Point, 5> table{{{1.0, 0.0},
-                                          {1.0 / 3.0, 1.55},
-                                          {1.0 / 9.0, 1.84},
-                                          {1.0 / 27.0, 1.92},
-                                          {0.0, 2.0}}};
+    constexpr std::array<Point, 5> table{
+        {{1.0, 0.0}, {1.0 / 3.0, 1.55}, {1.0 / 9.0, 1.84}, {1.0 / 27.0, 1.92}, {0.0, 2.0}}};
     const double v = 1.0 / strands;
     for (std::size_t i = 1; i < table.size(); ++i) {
         if (v >= table[i].inverseN) {
@@ -236,8 +233,8 @@ double litzAcFactor(int strands, double strandDiameterMm, double skinMm, double 
     const double copperSkinInchAt1Hz = skinDepthMm(0.017241, 1.0) / 25.4;
     const double g = std::pow(strandDiameterMm / skinMm * copperSkinInchAt1Hz / 10.44, 4);
     const double packed = strands * strandDiameterMm / bundleDiameterMm;
-    return roundWireAcFactor(strandDiameterMm / 2.0 / skinMm) +
-           litzK(strands) * packed * packed * g;
+    return roundWireAcFactor(strandDiameterMm / 2.0 / skinMm)
+           + litzK(strands) * packed * packed * g;
 }
 
 double awgDiameterMm(int gauge) { return 0.127 * std::pow(92.0, (36.0 - gauge) / 39.0); }

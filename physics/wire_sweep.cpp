@@ -133,8 +133,8 @@ std::vector<WireRow> computeWireRows(const WireInputs& in, std::span<const doubl
     if (in.strands) {
         rdcLitz = litzDcResistance(rho, *in.strands, in.strandDiameterMm, in.lengthM, in.bunching,
                                    in.cabling);
-        bundle = in.bundleDiameterMm.value_or(
-            litzBundleDiameterMm(*in.strands, in.strandDiameterMm));
+        bundle =
+            in.bundleDiameterMm.value_or(litzBundleDiameterMm(*in.strands, in.strandDiameterMm));
     }
 
     std::vector<WireRow> rows;
@@ -155,7 +155,8 @@ std::vector<WireRow> computeWireRows(const WireInputs& in, std::span<const doubl
             r.rdcLitzOhm = rdcLitz;
         }
         if (in.foilThicknessMm)
-            r.racRdcFoil = foilDowellFactor(*in.foilThicknessMm, r.skinDepthMm, in.layers.value_or(1));
+            r.racRdcFoil =
+                foilDowellFactor(*in.foilThicknessMm, r.skinDepthMm, in.layers.value_or(1));
         rows.push_back(r);
     }
     return rows;
@@ -166,12 +167,13 @@ std::optional<InputProblem> checkRows(const WireInputs& in, std::span<const Wire
     const auto finite = [](const std::optional<double>& v) { return !v || std::isfinite(*v); };
     for (const WireRow& r : rows) {
         if (!std::isfinite(r.rdcOhm))
-            return problem(in.lengthM > 1.0 ? "--length" : "--diameter", "gives a resistance beyond the range of numbers");
+            return problem(in.lengthM > 1.0 ? "--length" : "--diameter",
+                           "gives a resistance beyond the range of numbers");
         if (!finite(r.rdcLitzOhm))
             return problem("--strand-diameter", "gives a resistance beyond the range of numbers");
-        if (!std::isfinite(r.skinDepthMm) || !std::isfinite(r.racRdc) || !std::isfinite(r.racOhm) ||
-            !finite(r.racRdcSpec) || !finite(r.racRdcDowell) || !finite(r.racRdcLitz) ||
-            !finite(r.racRdcFoil))
+        if (!std::isfinite(r.skinDepthMm) || !std::isfinite(r.racRdc) || !std::isfinite(r.racOhm)
+            || !finite(r.racRdcSpec) || !finite(r.racRdcDowell) || !finite(r.racRdcLitz)
+            || !finite(r.racRdcFoil))
             return problem("--frequency", "gives values beyond the range of numbers");
     }
     return std::nullopt;
@@ -179,8 +181,9 @@ std::optional<InputProblem> checkRows(const WireInputs& in, std::span<const Wire
 
 std::vector<std::string> wireColumns(const WireInputs& in)
 {
-    std::vector<std::string> c{"frequency_hz", "skin_depth_mm", "skin_depth_spec_mm", "rdc_ohm",
-                               "rac_rdc",      "rac_rdc_spec",  "rac_ohm"};
+    std::vector<std::string> c{"frequency_hz", "skin_depth_mm", "skin_depth_spec_mm",
+                               "rdc_ohm",      "rac_rdc",       "rac_rdc_spec",
+                               "rac_ohm"};
     if (in.layers)
         c.emplace_back("rac_rdc_dowell");
     if (in.strands) {
@@ -194,10 +197,13 @@ std::vector<std::string> wireColumns(const WireInputs& in)
 
 std::vector<std::string> wireCells(const WireInputs& in, const WireRow& r)
 {
-    const auto cell = [](const std::optional<double>& v) { return v ? csvNumber(*v) : std::string(); };
-    std::vector<std::string> c{csvNumber(r.frequencyHz), csvNumber(r.skinDepthMm),
+    const auto cell = [](const std::optional<double>& v) {
+        return v ? csvNumber(*v) : std::string();
+    };
+    std::vector<std::string> c{csvNumber(r.frequencyHz),     csvNumber(r.skinDepthMm),
                                csvNumber(r.specSkinDepthMm), csvNumber(r.rdcOhm),
-                               csvNumber(r.racRdc), cell(r.racRdcSpec), csvNumber(r.racOhm)};
+                               csvNumber(r.racRdc),          cell(r.racRdcSpec),
+                               csvNumber(r.racOhm)};
     if (in.layers)
         c.push_back(cell(r.racRdcDowell));
     if (in.strands) {
@@ -235,7 +241,8 @@ std::string wireCsv(const WireInputs& in, std::span<const WireRow> rows)
 std::string csvNumber(double value)
 {
     char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 9);
+    const auto [end, ec] =
+        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 9);
     return ec == std::errc() ? std::string(buf, end) : std::string();
 }
 
@@ -258,8 +265,8 @@ std::string awgCsv(std::span<const AwgRow> rows)
 {
     std::string out = "gauge,diameter_mm,area_mm2,ohm_per_km,spec_diameter_mm\n";
     for (const AwgRow& r : rows) {
-        std::string line = awgLabel(r.gauge) + ',' + csvNumber(r.diameterMm) + ',' +
-                           csvNumber(r.areaMm2) + ',' + csvNumber(r.ohmPerKm) + ',';
+        std::string line = awgLabel(r.gauge) + ',' + csvNumber(r.diameterMm) + ','
+                           + csvNumber(r.areaMm2) + ',' + csvNumber(r.ohmPerKm) + ',';
         appendCell(line, r.specDiameterMm);
         out += line;
         out += '\n';

@@ -39,10 +39,10 @@ struct WireInputs {
 // option was not given.
 struct WireRow {
     double frequencyHz = 0.0;
-    double skinDepthMm = 0.0;       // the material at its temperature
-    double specSkinDepthMm = 0.0;   // the conductor window's 66.1 / sqrt(f), copper at 20 C
-    double rdcOhm = 0.0;            // the wire's DC resistance over the length
-    double racRdc = 0.0;            // exact, isolated round wire
+    double skinDepthMm = 0.0;            // the material at its temperature
+    double specSkinDepthMm = 0.0;        // the conductor window's 66.1 / sqrt(f), copper at 20 C
+    double rdcOhm = 0.0;                 // the wire's DC resistance over the length
+    double racRdc = 0.0;                 // exact, isolated round wire
     std::optional<double> racRdcSpec;    // the window's ring model, with its skin depth
     double racOhm = 0.0;                 // rdcOhm * racRdc
     std::optional<double> racRdcDowell;  // the round wire in `layers` layers
@@ -80,7 +80,8 @@ std::optional<double> parseFrequency(std::string_view text);
 std::vector<double> logSpacedFrequencies(double fromHz, double toHz, int points);
 
 // One row per frequency, for inputs that checkInputs accepts.
-std::vector<WireRow> computeWireRows(const WireInputs& inputs, std::span<const double> frequenciesHz);
+std::vector<WireRow> computeWireRows(const WireInputs& inputs,
+                                     std::span<const double> frequenciesHz);
 
 // Rows with a value beyond the range of a double (a diameter of 1e-200 mm, a frequency of
 // 1e300 Hz): the option that took it there; none when every value is a number.
@@ -107,7 +108,7 @@ std::string csvNumber(double value);
 // in the material at its temperature, and the window's approximate diameter (empty for the
 // gauges 0 to 0000, which the window's formula does not take).
 struct AwgRow {
-    int gauge = 0;                   // kFirstGauge (0000) .. kLastGauge
+    int gauge = 0;  // kFirstGauge (0000) .. kLastGauge
     double diameterMm = 0.0;
     double areaMm2 = 0.0;
     double ohmPerKm = 0.0;

@@ -5,6 +5,8 @@
 // test runs under the comma-decimal locale too: the CSV keeps its points.
 #include <gtest/gtest.h>
 
+#include "conductor/wire_materials.h"
+#include "physics/materials.h"
 #include "physics/wire_sweep.h"
 
 #include <QCoreApplication>
@@ -49,7 +51,10 @@ Outcome magcalc(const QStringList& arguments)
     return r;
 }
 
-QStringList words(const char* line) { return QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts); }
+QStringList words(const char* line)
+{
+    return QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts);
+}
 
 std::vector<std::string> split(const std::string& text, char separator)
 {
@@ -93,7 +98,8 @@ TEST(WireCommand, OneFrequencyIsTheLibrarysCsv)
     EXPECT_EQ(r.out, physics::wireCsv(in, physics::computeWireRows(in, f)));
     const std::vector<std::string> lines = split(r.out, '\n');
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "frequency_hz,skin_depth_mm,skin_depth_spec_mm,rdc_ohm,rac_rdc,rac_rdc_spec,rac_ohm");
+    EXPECT_EQ(lines[0],
+              "frequency_hz,skin_depth_mm,skin_depth_spec_mm,rdc_ohm,rac_rdc,rac_rdc_spec,rac_ohm");
     EXPECT_EQ(split(lines[1], ',')[0], "100000");
     // The window's own rule beside: 66.1 / sqrt(f) and the ring model's 1.512.
     EXPECT_EQ(split(lines[1], ',')[2], "0.209026553");
@@ -115,10 +121,12 @@ TEST(WireCommand, SweepsWithEveryModel)
              Case{"wire --diameter 0.5 --from 10 --to 10 --points 1", 1, 7, "10", "10", "rac_ohm"},
              Case{"wire --diameter 0.5 --from 50 --to 2M --points 1000 --layers 4 --porosity 0.8",
                   1000, 8, "50", "2000000", "rac_rdc_dowell"},
-             Case{"wire --diameter 2 --frequency 1M --strands 300 --strand-diameter 0.05 --bunching "
-                  "1.03 --cabling 1.025",
-                  1, 9, "1000000", "1000000", "rdc_litz_ohm"},
-             Case{"wire --diameter 1.2 --material aluminium --temperature 120 --length 3.5 --from 1k "
+             Case{
+                 "wire --diameter 2 --frequency 1M --strands 300 --strand-diameter 0.05 --bunching "
+                 "1.03 --cabling 1.025",
+                 1, 9, "1000000", "1000000", "rdc_litz_ohm"},
+             Case{"wire --diameter 1.2 --material aluminium --temperature 120 --length 3.5 --from "
+                  "1k "
                   "--to 1M --points 7 --layers 3 --strands 100 --strand-diameter 0.1 "
                   "--bundle-diameter 1.5 --foil-thickness 0.1",
                   7, 11, "1000", "1000000", "rac_rdc_foil"},
@@ -153,9 +161,10 @@ TEST(WireCommand, RingModelCellEmptyWhereTheWireIsThin)
 TEST(WireCommand, MaterialByComboTextOrName)
 {
     for (const char* material : {"cca15", "CCA15"}) {
-        const Outcome byName = magcalc({"wire", "--diameter", "1", "--frequency", "1M", "--material", material});
-        const Outcome byText = magcalc(
-            {"wire", "--diameter", "1", "--frequency", "1M", "--material", QStringLiteral("铜包铝线 15A 15H")});
+        const Outcome byName =
+            magcalc({"wire", "--diameter", "1", "--frequency", "1M", "--material", material});
+        const Outcome byText = magcalc({"wire", "--diameter", "1", "--frequency", "1M",
+                                        "--material", QStringLiteral("铜包铝线 15A 15H")});
         ASSERT_EQ(byName.exitCode, 0) << byName.err;
         ASSERT_EQ(byText.exitCode, 0) << byText.err;
         EXPECT_EQ(byName.out, byText.out);
@@ -224,9 +233,13 @@ TEST(WireCommand, FaultyOptionsEndWithOneLineAndStatus2)
              Case{"wire --diameter 1 --frequency 1k --layers 2 --porosity 1.5", "--porosity"},
              Case{"wire --diameter 1 --frequency 1k --strands 10", "--strand-diameter"},
              Case{"wire --diameter 1 --frequency 1k --strand-diameter 0.1", "--strand-diameter"},
-             Case{"wire --diameter 1 --frequency 1k --strands 0 --strand-diameter 0.1", "--strands"},
-             Case{"wire --diameter 1 --frequency 1k --strands 10 --strand-diameter -0.1", "--strand-diameter"},
-             Case{"wire --diameter 1 --frequency 1k --strands 10 --strand-diameter 0.1 --bunching 0", "--bunching"},
+             Case{"wire --diameter 1 --frequency 1k --strands 0 --strand-diameter 0.1",
+                  "--strands"},
+             Case{"wire --diameter 1 --frequency 1k --strands 10 --strand-diameter -0.1",
+                  "--strand-diameter"},
+             Case{
+                 "wire --diameter 1 --frequency 1k --strands 10 --strand-diameter 0.1 --bunching 0",
+                 "--bunching"},
              Case{"wire --diameter 1 --frequency 1k --foil-thickness 0", "--foil-thickness"},
              Case{"wire --diameter 1 --frequency 1k --gauge 3", "--gauge"},
              // Values beyond a double's range: no 'inf' or 'nan' in a table.
@@ -244,6 +257,16 @@ TEST(WireCommand, FaultyOptionsEndWithOneLineAndStatus2)
         ASSERT_EQ(lines.size(), 1u) << c.arguments << ": " << r.err;
         EXPECT_NE(lines[0].find(c.named), std::string::npos) << c.arguments << ": " << lines[0];
         EXPECT_EQ(lines[0].rfind("magcalc ", 0), 0u) << lines[0];
+    }
+}
+
+TEST(Materials, AreTheConductorWindowsOwn)
+{
+    // The same texts and resistivities as the window's combo, in its order.
+    ASSERT_EQ(physics::materials().size(), conductor::WireMaterials.size());
+    for (std::size_t i = 0; i < conductor::WireMaterials.size(); ++i) {
+        EXPECT_STREQ(physics::materials()[i].comboText, conductor::WireMaterials[i].comboText);
+        EXPECT_EQ(physics::materials()[i].resistivity20, conductor::WireMaterials[i].resistivity);
     }
 }
 

@@ -70,12 +70,14 @@ TEST(RoundWire, NoDigitsLostWhereSeriesAndExpansionMeet)
         const double x = parse(c[0]);
         if (x < 11.5 || x > 12.5)
             continue;
-        EXPECT_LT(relativeError(physics::roundWireAcFactor(x), parse(c[1])), 1e-14) << "r/delta = " << c[0];
+        EXPECT_LT(relativeError(physics::roundWireAcFactor(x), parse(c[1])), 1e-14)
+            << "r/delta = " << c[0];
     }
     // The two sides of the seam, one step of the double apart, agree to a few units of the
     // last digit.
     const double below = std::nextafter(12.0, 0.0), above = std::nextafter(12.0, 100.0);
-    EXPECT_LT(relativeError(physics::roundWireAcFactor(above), physics::roundWireAcFactor(below)), 5e-15);
+    EXPECT_LT(relativeError(physics::roundWireAcFactor(above), physics::roundWireAcFactor(below)),
+              5e-15);
 }
 
 TEST(RoundWire, SmallRadiusFollowsTheSeries)
@@ -106,7 +108,8 @@ TEST(Dowell, FactorAgreesWithTheReferenceForOneTo50Layers)
         const int layers = std::stoi(c[1]);
         const double f = physics::dowellFactor(delta, layers);
         ASSERT_TRUE(std::isfinite(f)) << "Delta " << c[0] << ", " << layers << " layers";
-        EXPECT_LT(relativeError(f, parse(c[2])), 1e-13) << "Delta " << c[0] << ", " << layers << " layers";
+        EXPECT_LT(relativeError(f, parse(c[2])), 1e-13)
+            << "Delta " << c[0] << ", " << layers << " layers";
     }
 }
 
@@ -116,10 +119,11 @@ TEST(Dowell, OneLayerIsTheSkinEffectOfAFoilAndTendsToItsLimits)
         double delta, expected, tolerance;
     };
     // Thin: 1 + 4 Delta^4 / 45; thick: Delta (the current in one skin depth of each face).
-    for (const Case& c : {Case{1e-3, 1.0 + 4e-12 / 45.0, 3e-16}, Case{0.01, 1.0 + 4e-8 / 45.0, 1e-15},
-                          Case{20.0, 20.0, 1e-12}, Case{400.0, 400.0, 1e-12},
-                          Case{1e4, 1e4, 1e-9}}) {
-        EXPECT_NEAR(physics::dowellFactor(c.delta, 1), c.expected, c.tolerance) << "Delta " << c.delta;
+    for (const Case& c :
+         {Case{1e-3, 1.0 + 4e-12 / 45.0, 3e-16}, Case{0.01, 1.0 + 4e-8 / 45.0, 1e-15},
+          Case{20.0, 20.0, 1e-12}, Case{400.0, 400.0, 1e-12}, Case{1e4, 1e4, 1e-9}}) {
+        EXPECT_NEAR(physics::dowellFactor(c.delta, 1), c.expected, c.tolerance)
+            << "Delta " << c.delta;
     }
     // Many layers of thick foil: Delta (1 + 2 (m^2 - 1) / 3), without overflow, up to where
     // the factor itself is beyond a double.
@@ -159,7 +163,8 @@ TEST(Ring, IsTheWindowsRuleAndEmptyWhereTheRingFillsTheWire)
                 continue;
             }
             ASSERT_TRUE(ring) << d << " mm at " << skin << " mm";
-            EXPECT_EQ(numeric::FormatFixed(*ring, "0.000"), formulas::AcResistanceFactor(d, skin).text())
+            EXPECT_EQ(numeric::FormatFixed(*ring, "0.000"),
+                      formulas::AcResistanceFactor(d, skin).text())
                 << d << " mm at " << skin << " mm";
         }
     EXPECT_DOUBLE_EQ(*physics::ringAcFactor(1.0, 0.2), 1.5625);
@@ -188,8 +193,9 @@ TEST(Materials, CladAluminiumIsCopperAndAluminiumSideBySide)
         const physics::MaterialData& m = physics::materialData(grade);
         const double x = (1.0 / m.resistivity20 - 1.0 / 0.029) / (1.0 / 0.0175 - 1.0 / 0.029);
         const auto resistance = [&](double t) {
-            return 1.0 / (x / (0.0175 * (1.0 + 0.00393 * (t - 20.0))) +
-                          (1.0 - x) / (0.029 * (1.0 + 0.00403 * (t - 20.0))));
+            return 1.0
+                   / (x / (0.0175 * (1.0 + 0.00393 * (t - 20.0)))
+                      + (1.0 - x) / (0.029 * (1.0 + 0.00403 * (t - 20.0))));
         };
         const double slope = (resistance(20.001) - resistance(19.999)) / 0.002 / resistance(20.0);
         EXPECT_NEAR(m.alpha20, slope, 1e-9) << m.name;
@@ -205,16 +211,16 @@ TEST(Materials, FoundByComboTextOrName)
         const char* text;
         std::optional<physics::Material> material;
     };
-    for (const Case& c : {Case{"铜线", physics::Material::Copper}, Case{"copper", physics::Material::Copper},
-                          Case{"Copper", physics::Material::Copper},
-                          Case{"铝线", physics::Material::Aluminium},
-                          Case{"aluminium", physics::Material::Aluminium},
-                          Case{"铜包铝线 10A 10H", physics::Material::Cca10},
-                          Case{"CCA10", physics::Material::Cca10},
-                          Case{"铜包铝线 15A 15H", physics::Material::Cca15},
-                          Case{"cca15", physics::Material::Cca15}, Case{"铜包铝线 10a 10h", std::nullopt},
-                          Case{"铜", std::nullopt}, Case{"", std::nullopt}, Case{"gold", std::nullopt},
-                          Case{"copper ", std::nullopt}})
+    for (const Case& c :
+         {Case{"铜线", physics::Material::Copper}, Case{"copper", physics::Material::Copper},
+          Case{"Copper", physics::Material::Copper}, Case{"铝线", physics::Material::Aluminium},
+          Case{"aluminium", physics::Material::Aluminium},
+          Case{"铜包铝线 10A 10H", physics::Material::Cca10},
+          Case{"CCA10", physics::Material::Cca10},
+          Case{"铜包铝线 15A 15H", physics::Material::Cca15},
+          Case{"cca15", physics::Material::Cca15}, Case{"铜包铝线 10a 10h", std::nullopt},
+          Case{"铜", std::nullopt}, Case{"", std::nullopt}, Case{"gold", std::nullopt},
+          Case{"copper ", std::nullopt}})
         EXPECT_EQ(physics::findMaterial(c.text), c.material) << c.text;
 }
 
@@ -228,7 +234,8 @@ TEST(Litz, ReproducesTheMakersWorkedExample)
     const double strand = 0.0031 * inch;
     // The resistivity that gives their strand its 1152.3 ohm per 1000 ft.
     const double rho = 1152.3 / (1000.0 * foot) * (std::acos(-1.0) * strand * strand / 4.0);
-    const double rdc = physics::litzDcResistance(rho, 450, strand, 1000.0 * foot, 1.015 * 1.015, 1.025);
+    const double rdc =
+        physics::litzDcResistance(rho, 450, strand, 1000.0 * foot, 1.015 * 1.015, 1.025);
     EXPECT_NEAR(rdc, 2.70, 0.005);
     EXPECT_NEAR(rdc, 1152.3 * 1.015 * 1.015 * 1.025 / 450.0, 1e-12);
 
@@ -251,7 +258,8 @@ TEST(Litz, TheMakersConstantsAndLimits)
     const double di = 0.002 * inch, skin = physics::skinDepthMm(0.017241, 1e6);
     const double g = std::pow(0.002 * 1000.0 / 10.44, 4);
     const double h = physics::roundWireAcFactor(di / 2.0 / skin);
-    EXPECT_NEAR(physics::litzAcFactor(27, di, skin, di * std::sqrt(27.0)), h + 1.92 * 27.0 * g, 1e-12);
+    EXPECT_NEAR(physics::litzAcFactor(27, di, skin, di * std::sqrt(27.0)), h + 1.92 * 27.0 * g,
+                1e-12);
     EXPECT_NEAR(physics::litzAcFactor(9, di, skin, di * 3.0), h + 1.84 * 9.0 * g, 1e-12);
     EXPECT_NEAR(physics::litzAcFactor(3, di, skin, di * std::sqrt(3.0)), h + 1.55 * 3.0 * g, 1e-12);
     // One strand is a wire alone.
@@ -285,8 +293,8 @@ TEST(Awg, NearestGaugeForADiameter)
     // Between two gauges the nearer in log d; beyond the table its ends.
     const double g20 = physics::awgDiameterMm(20), g21 = physics::awgDiameterMm(21);
     for (const Case& c : {Case{1.0, 18}, Case{0.81, 20}, Case{0.5, 24}, Case{0.127, 36},
-                          Case{std::sqrt(g20 * g21) * 1.0001, 20}, Case{std::sqrt(g20 * g21) * 0.9999, 21},
-                          Case{20.0, -3}, Case{0.001, 56}})
+                          Case{std::sqrt(g20 * g21) * 1.0001, 20},
+                          Case{std::sqrt(g20 * g21) * 0.9999, 21}, Case{20.0, -3}, Case{0.001, 56}})
         EXPECT_EQ(physics::nearestAwg(c.diameter), c.gauge) << c.diameter;
 }
 
