@@ -78,8 +78,12 @@ DECIMAL_FORM = re.compile(r'([+-]?)([0-9]*)(?:(\.)([0-9]*))?')
 EXPONENT = re.compile(r'[eE]([+-]?)([0-9]+)')
 
 
+# A Chinese input method's full-width digits, point, signs and exponent letters read as ASCII.
+FULL_WIDTH = str.maketrans('０１２３４５６７８９．＋－Ｅｅ', '0123456789.+-Ee')
+
+
 def parse_number(text):
-    t = re.sub('[ \t\n]', '', text)
+    t = re.sub('[ \t\n]', '', text.translate(FULL_WIDTH))
     m = re.match(r'&([hHoO])', t)
     if m:
         base = 16 if m.group(1) in 'hH' else 8
@@ -195,6 +199,22 @@ def write_cases(path, seed=20240611, count=1500):
         lines.append('S %s %s %s' % (float.hex(s), text, float.hex(parse_number(text))))
     for _ in range(count):
         text = random_text(rng)
+        try:
+            value = float.hex(parse_number(text))
+        except Fault:
+            value = 'FAULT'
+        lines.append('P %s %s' % (text.encode().hex() or '-', value))
+    # Typed texts with some characters in their full-width forms, and full-width characters
+    # that are no part of a number (comma, space, letters). A generator of their own, so that
+    # the cases above stay as they were.
+    wide_rng = random.Random(seed + 1)
+    widen = dict(zip('0123456789.+-Ee', '０１２３４５６７８９．＋－Ｅｅ'))
+    for _ in range(count // 3):
+        text = ''.join(widen[c] if c in widen and wide_rng.random() < 0.6 else c
+                       for c in random_text(wide_rng))
+        if wide_rng.random() < 0.3:
+            i = wide_rng.randint(0, len(text))
+            text = text[:i] + wide_rng.choice('，　ｃｍＦＨ＃') + text[i:]
         try:
             value = float.hex(parse_number(text))
         except Fault:
