@@ -344,6 +344,8 @@ def current_density(current, section):
 def ac_resistance_factor(d, skin):
     if not guard(d) or not guard(skin):
         return None
+    if d <= 2 * skin:  # the ring is the whole section (Python's floats double exactly or overflow)
+        return fixed(1.0, 3)
     dt = through(d)
     outer = dt * dt * 3.14 / 4
     den = 3.14 * (d * d) / 4 - 3.14 * ((d - 2 * skin) * (d - 2 * skin)) / 4
@@ -387,7 +389,7 @@ FORMULA_CASES = [
     ('AwgToDiameter', awg_to_diameter, [(1,), (10,), (20,), (40,), (64,), (65,), (0,), (-1,), (30,), (14,), (64.174,), (1e30,), (0.5,)]),
     ('DiameterToAwg', diameter_to_awg, [(0.81,), (1,), (8,), (8.5,), (10,), (0,), (0.1,), (0.05,), (2.5,), (1e-30,), (1e30,)]),
     ('CurrentDensity', current_density, [(10, 0.785), (10, 0), (1, 3), (2.5, 0.515)]),
-    ('AcResistanceFactor', ac_resistance_factor, [(1, 0.2), (1, 0.5), (0.81, 0.209), (1.5, 1), (0.5, 1), (0, 0.2), (1, 0), (2, 0.1), (0.3, 0.209)]),
+    ('AcResistanceFactor', ac_resistance_factor, [(1, 0.2), (1, 0.5), (0.81, 0.209), (1.5, 1), (0.5, 1), (0, 0.2), (1, 0), (2, 0.1), (0.3, 0.209), (1, 1), (0.81, 0.81), (0.1, 0.2), (0.2, 0.2), (0.3, 0.2), (0.38, 0.2), (0.4, 0.2), (0.42, 0.2), (0.5, 0.2), (0.6, 0.2), (0.8, 0.2), (1, 1e308)]),
 ]
 
 
