@@ -25,6 +25,18 @@ namespace {
 // The copper weight's text ends with a line feed and a carriage return.
 const std::string kWeightEnd = "\n\r";
 
+// The core's AL, one formula for the button "算AL和匝数" and for Enter in the permeability
+// field, so that both give the same AL and the same turns and wire after it.
+std::string CoreAlText(CoreType type, const drumcore::CoreControls& core,
+                       const drumcore::InductorControls& inductor)
+{
+    return FormatFixed(drumcore::CoreAl(type, readField(core.outerDiameter),
+                                        readField(core.poleDiameter), readField(core.length),
+                                        readField(inductor.permeability))
+                           .value(),
+                       "0.0");
+}
+
 }  // namespace
 
 void DrumCoreWindow::onCoreTypeChanged()
@@ -53,13 +65,7 @@ void DrumCoreWindow::computeTurns()
         results_.turns, numeric::RunGuarded([this] {
             const CoreType type = coreType();
             // 1. AL, always.
-            writeField(
-                results_.al,
-                FormatFixed(drumcore::CoreAl(type, readField(core_.outerDiameter),
-                                             readField(core_.poleDiameter), readField(core_.length),
-                                             readField(inductor_.permeability))
-                                .value(),
-                            "0.0"));
+            writeField(results_.al, CoreAlText(type, core_, inductor_));
             // 2. Turns from the AL as written.
             if (readField(results_.al) > 0)
                 writeTurns();
@@ -146,13 +152,7 @@ void DrumCoreWindow::onFieldEnter(int index)
         // the field as already found by the time the focus comes, and says its value alone.
         if (field == inductor_.permeability) {
             const ui::NoNews toldWithTheFocus;
-            writeField(results_.al,
-                       FormatFixed(drumcore::CoreAlOnEnter(type, readField(core_.outerDiameter),
-                                                           readField(core_.poleDiameter),
-                                                           readField(core_.length),
-                                                           readField(inductor_.permeability))
-                                       .value(),
-                                   "0.0"));
+            writeField(results_.al, CoreAlText(type, core_, inductor_));
         } else if (field == inductor_.inductance) {
             {
                 const ui::NoNews toldWithTheFocus;
