@@ -22,9 +22,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // EF BC xx or EF BD xx. Returns the ASCII character, or '\0' when the three bytes at p are
 // none of them.
 constexpr std::size_t kFullWidthBytes = 3;
+constexpr char kFullWidthLead = '\xEF';
 char FullWidthAscii(const char* p, const char* end)
 {
-    if (end - p < static_cast<std::ptrdiff_t>(kFullWidthBytes) || p[0] != '\xEF')
+    if (end - p < static_cast<std::ptrdiff_t>(kFullWidthBytes) || p[0] != kFullWidthLead)
         return '\0';
     const auto second = static_cast<unsigned char>(p[1]);
     const auto third = static_cast<unsigned char>(p[2]);
@@ -60,14 +61,15 @@ public:
     {
         while (p_ != end_ && IsBlank(*p_))
             ++p_;
-        width_ = 1;
         if (p_ == end_)
             return '\0';
-        if (const char c = FullWidthAscii(p_, end_)) {
-            width_ = kFullWidthBytes;
-            return c;
+        if (*p_ != kFullWidthLead) [[likely]] {
+            width_ = 1;
+            return *p_;
         }
-        return *p_;
+        const char c = FullWidthAscii(p_, end_);
+        width_ = c ? kFullWidthBytes : 1;
+        return c ? c : *p_;
     }
     void advance() { p_ += width_; }  // only after peek() returned a character
 
@@ -95,21 +97,21 @@ public:
             unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
             std::size_t width = 1;
             if (d >= 10) {
-                const char c = FullWidthAscii(p, end_);
-                if (IsDigit(c)) {
-                    d = static_cast<unsigned>(c - '0');
-                    width = kFullWidthBytes;
+                if (IsBlank(*p)) {
+                    ++p;
+                    continue;
                 }
+                const char c = *p == kFullWidthLead ? FullWidthAscii(p, end_) : '\0';
+                if (!IsDigit(c))
+                    break;
+                d = static_cast<unsigned>(c - '0');
+                width = kFullWidthBytes;
             }
-            if (d < 10 && !(zerosOnly && d != 0)) {
-                ++n;
-                nonZero |= d;
-                p += width;
-            } else if (IsBlank(*p)) {
-                ++p;
-            } else {
+            if (zerosOnly && d != 0)
                 break;
-            }
+            ++n;
+            nonZero |= d;
+            p += width;
         }
         p_ = p;
         anyNonZero = anyNonZero || nonZero != 0;
