@@ -19,6 +19,7 @@
 #   tools/install-deps.sh lint       + Debian's checkers of the package and its files: lintian,
 #                                      appstreamcli, desktop-file-validate, man and groff,
 #                                      rsvg-convert (the scalable icon as desktops draw it)
+#   tools/install-deps.sh format     + clang-format and git, for make format-check
 #   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -52,6 +53,7 @@ for extra in "$@"; do
                         nsis python3-pefile) ;;
     lint) packages+=(lintian appstream desktop-file-utils man-db groff-base librsvg2-bin
                      imagemagick file binutils) ;;
+    format) packages+=(clang-format git) ;;
     debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac

@@ -10,7 +10,7 @@
 
 #include <tuple>
 
-#include "tests/app/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 
