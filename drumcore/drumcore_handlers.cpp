@@ -61,23 +61,22 @@ void DrumCoreWindow::showInductorFigure() { showFigure(coreType() == CoreType::R
 
 void DrumCoreWindow::computeTurns()
 {
-    announceOutcome(
-        results_.turns, numeric::RunGuarded([this] {
-            const CoreType type = coreType();
-            // 1. AL, always.
-            writeField(results_.al, CoreAlText(type, core_, inductor_));
-            // 2. Turns from the AL as written.
-            if (readField(results_.al) > 0)
-                writeTurns();
-            // 3. Largest wire; the rod core has no condition.
-            if (type == CoreType::Rod || readField(results_.turns) > 0)
-                writeLargestWire(type);
-            // 4. DC resistance.
-            if (readField(results_.wireDiameter) > 0)
-                writeDcResistance(type);
-            // 5. Copper weight, always.
-            writeCopperWeight(type);
-        }));
+    announceOutcome(results_.turns, numeric::RunGuarded([this] {
+                        const CoreType type = coreType();
+                        // 1. AL, always.
+                        writeField(results_.al, CoreAlText(type, core_, inductor_));
+                        // 2. Turns from the AL as written.
+                        if (readField(results_.al) > 0)
+                            writeTurns();
+                        // 3. Largest wire; the rod core has no condition.
+                        if (type == CoreType::Rod || readField(results_.turns) > 0)
+                            writeLargestWire(type);
+                        // 4. DC resistance.
+                        if (readField(results_.wireDiameter) > 0)
+                            writeDcResistance(type);
+                        // 5. Copper weight, always.
+                        writeCopperWeight(type);
+                    }));
 }
 
 void DrumCoreWindow::computePermeability()
