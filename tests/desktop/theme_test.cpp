@@ -33,6 +33,7 @@
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/support/windows.h"
 #include "ui/colours.h"
 #include "ui/tool_window.h"
 
@@ -226,9 +227,10 @@ TEST_F(ThemeTest, EveryTextReadsOnItsGround)
 
 TEST_F(ThemeTest, EveryCaptionFitsItsBoxInTheProgramsFont)
 {
-    QWidget* windows[] = {&main_, main_.showDrumCoreWindow(), main_.showConductorWindow()};
     const QFont program = ui::programFont();
-    for (QWidget* window : windows) {
+    for (const testing_support::WindowRow& row : testing_support::kWindows) {
+        QWidget* window = testing_support::openWindow(&main_, row);
+        ASSERT_NE(window, nullptr);
         testing_support::showAndWait(window);
         EXPECT_EQ(QFontInfo(window->font()).family(), QFontInfo(program).family())
             << window->objectName().toStdString();
