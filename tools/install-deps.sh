@@ -5,7 +5,7 @@
 # apt-get (with sudo when not root). Nothing is fetched from anywhere but apt's sources.
 #
 #   tools/install-deps.sh            build, run and test
-#   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
+#   tools/install-deps.sh bench      + what the benchmarks need (Xvfb; speedcrunch, a peer measured beside)
 #   tools/install-deps.sh fuzz       + the release's clang and its sanitizer runtimes
 #   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
 #                                      window managers, Wayland compositors (weston, mutter,
@@ -29,6 +29,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
   libwayland-dev libwayland-bin wayland-protocols  # the Wayland protocols' client code (ui/)
   qt6-webengine-dev
+  qt6-charts-dev qt6-svg-dev  # the frequency window's plot module (SVG: its pictures as SVG)
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   qt6-translations-l10n
@@ -37,7 +38,7 @@ packages=(
 )
 for extra in "$@"; do
   case "$extra" in
-    bench) packages+=(xvfb xauth) ;;
+    bench) packages+=(xvfb xauth speedcrunch) ;;
     fuzz)
       clang=$(bash "$here/clang-version.sh")
       packages+=("clang-$clang" "libclang-rt-$clang-dev") ;;
