@@ -88,6 +88,12 @@ private:
     QTimer timer_;
 };
 
+// What a page tells the site when a button is pressed on it (its path and query, as the
+// browser encodes them): a beacon, which a navigation that the press sets off does not cancel.
+const QByteArray kPressed =
+    "onmousedown=\"navigator.sendBeacon('/report?pressed=' + "
+    "encodeURIComponent(location.pathname + location.search))\"";
+
 // A window with a field and the panel, showing pages of the stand-in site.
 struct PanelOnStandInSite {
     PanelOnStandInSite()
@@ -109,12 +115,22 @@ struct PanelOnStandInSite {
         return QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000)
                && finished.first().at(0).toBool();
     }
-    // A left click in the middle of the page, as a user makes it.
-    void clickPage()
+    // A left click in the middle of the page, as a user makes it. A page just loaded may not
+    // take input yet on a busy machine: the user clicks again, until the page has told the site
+    // (a request starting with seen; by default kPressed's, of the page on show).
+    void clickPage(QString seen = {})
     {
+        if (seen.isEmpty())
+            seen = QStringLiteral("/report?pressed=")
+                   + QString::fromLatin1(QUrl::toPercentEncoding(
+                       panel->shownUrl().toString(QUrl::RemoveScheme | QUrl::RemoveAuthority)));
         QWidget* view = panel->browser();
         QWidget* drawing = view->focusProxy() ? view->focusProxy() : view;
-        QTest::mouseClick(drawing, Qt::LeftButton, Qt::NoModifier, drawing->rect().center());
+        for (int click = 0; click < 10 && site.waitForRequest(seen, 0).isEmpty(); ++click) {
+            QTest::mouseClick(drawing, Qt::LeftButton, Qt::NoModifier, drawing->rect().center());
+            (void)site.waitForRequest(seen, 2000);
+        }
+        EXPECT_FALSE(site.waitForRequest(seen, 0).isEmpty()) << "the page saw no click";
     }
     DialogWatch dialogs;
     StandInSite site;
@@ -141,7 +157,7 @@ QByteArray schemePage(const SchemeCase& c)
         element = "<a " + fill + " target=\"_blank\" href=\"" + address + "\">link</a>";
     else
         element = "<div " + fill + " onclick=\"location.href='" + address + "'\">script</div>";
-    return "<html><body style=\"margin:0\">" + element + "</body></html>";
+    return "<html><body style=\"margin:0\" " + kPressed + ">" + element + "</body></html>";
 }
 
 const SchemeCase kOtherSchemes[] = {SchemeCase{"ssh://user@127.0.0.1/", "link"},
@@ -245,7 +261,7 @@ TEST(PageDialogs, LeavingAPageIsNotQuestioned)
 {
     PanelOnStandInSite p;
     ASSERT_TRUE(p.show(QStringLiteral("/stay"),
-                       "<body style=\"height:100vh\"><script>"
+                       "<body style=\"height:100vh\" " + kPressed + "><script>"
                        "window.addEventListener('beforeunload', function (e) { e.preventDefault(); "
                        "e.returnValue = 'Stay'; });"
                        "</script><p>Stay here</p></body>"));
@@ -284,14 +300,7 @@ TEST(PagePermissions, AreDeniedAtOnce)
               "  document.body.requestPointerLock();"
               "});"
               "</script></body>"));
-    // What needs a user's gesture; a page just loaded may not take input yet on a busy machine:
-    // the user clicks again.
-    for (int click = 0;
-         click < 10 && p.site.waitForRequest(QStringLiteral("/report?clicked="), 0).isEmpty();
-         ++click) {
-        p.clickPage();
-        (void)p.site.waitForRequest(QStringLiteral("/report?clicked="), 2000);
-    }
+    p.clickPage(QStringLiteral("/report?clicked="));  // what needs a user's gesture
     EXPECT_EQ(reported(p.site, "clicked"), "1");
     EXPECT_EQ(reported(p.site, "notifications"), "denied");
     EXPECT_EQ(reported(p.site, "geolocation"), "denied 1");  // PERMISSION_DENIED
