@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "ui/colours.h"
 #include "web/browser_start.h"
 #include "web/site.h"
 #include "web/web_log.h"
@@ -360,6 +361,18 @@ void WebPanel::showBrowser()
         browserWidget_->setFocus();
 }
 
+// The address as a link in the palette's link colour, or the nearest shade of it that reads
+// on the panel's ground (dark palettes' link blues are faint on their base colour). Qt gives a
+// link of rich text its colour as it reads the text, from the application's palette, so the
+// colour is written into the text.
+static QString linkText(const QUrl& url, const QPalette& system)
+{
+    const QColor colour = ui::readableOn(system.color(QPalette::Active, QPalette::Link),
+                                         system.color(QPalette::Active, QPalette::Base));
+    return QStringLiteral("<a href=\"%1\" style=\"color: %2\">%1</a>")
+        .arg(url.toString().toHtmlEscaped(), colour.name());
+}
+
 // The link: what the build without a web engine shows, and the notice of a panel whose page
 // cannot be shown. Its tooltip (and the description a screen reader reads after its name)
 // says why it is there.
@@ -375,12 +388,14 @@ void WebPanel::showLink(LinkReason why)
         link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         link_->setAutoFillBackground(true);
         link_->setBackgroundRole(QPalette::Base);
+        ui::followPalette(link_, [this](QWidget* link, const QPalette& system) {
+            static_cast<QLabel*>(link)->setText(linkText(url_, system));
+        });
         connect(link_, &QLabel::linkActivated, this, [this] { openAddress(url_.toString()); });
         layout()->addWidget(link_);
         takeKeyboardPlace(link_);
     }
-    const QString shown = url_.toString().toHtmlEscaped();
-    link_->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(shown));
+    link_->setText(linkText(url_, QApplication::palette(link_)));
     QString reason;
     switch (why) {
     case LinkReason::NoEngine:
