@@ -45,14 +45,23 @@ class Step:
     """
 
     def __init__(self, what, keys, hears=(), field=None, announces=None, announce_text=None,
-                 flood_check=False):
+                 flood_check=False, once=()):
         self.what, self.keys, self.hears = what, keys, list(hears)
         self.field, self.announces, self.announce_text = field, announces, announce_text
-        self.flood_check = flood_check
+        self.flood_check, self.once = flood_check, list(once)
 
 
 def tab(what, *hears, field=None):
     return Step(what, ["Tab"], hears, field=field)
+
+
+# The panel's link, where the panel shows its address instead of the page (as root without the
+# sandbox switch, as these tests run): one stop of the Tab key, its address said once, as a link.
+PANEL_ADDRESS = "findtransformer.asp"
+
+
+def to_panel_link(what, key="Tab"):
+    return Step(what, [key], [PANEL_ADDRESS, "link"], once=[PANEL_ADDRESS])
 
 
 # Main window: the leakage estimator, its options, the selector, the air-gap calculator.
@@ -86,6 +95,10 @@ GAP_STEPS = [
     Step("Space computes the gap", ["space"], announce_text="banner"),
     tab("Tab to 气隙长度gap", "气隙长度gap", "mm", field="气隙长度gap(mm)"),
     tab("Tab to the logo, after the window's own order", "网站主页", "link"),
+    to_panel_link("Tab to the panel's link"),
+    tab("Tab on, out of the link: round to 初级绕组匝数", "初级绕组匝数", field="初级绕组匝数(Ts)"),
+    to_panel_link("back to the panel's link", "shift+Tab"),
+    Step("back to the logo", ["shift+Tab"], ["网站主页", "link"]),
 ]
 
 def back(what, *hears, field=None):
@@ -117,6 +130,10 @@ DRUM_CORE_STEPS = [
     tab("Tab to 算AL和匝数", "算AL和匝数", "button"),
     Step("Space computes AL and turns", ["space"], announces="圈数", flood_check=True),
     tab("Tab to the site link, after the window's own order", "更多工具请登录网站", "link"),
+    to_panel_link("Tab to the panel's link"),
+    tab("Tab on, out of the link: round to 磁心类型", "磁心类型"),
+    to_panel_link("back to the panel's link", "shift+Tab"),
+    back("back to the site link", "更多工具请登录网站", "link"),
     back("back to 算AL和匝数", "算AL和匝数", "button"),
     back("back to 圈数", "圈数", field="圈数"),
     back("back to 最大线径", "最大线径", field="最大线径(mm)"),
@@ -148,6 +165,10 @@ CONDUCTOR_STEPS = [
          flood_check=True),
     tab("Tab to 换算成多股线", "换算成多股线"),
     Step("Space shows the litz frame", ["space"], ["selected"]),
+    to_panel_link("Tab to the panel's link"),
+    tab("Tab on, out of the link: round to 最大线径及厚度", "最大线径及厚度"),
+    to_panel_link("back to the panel's link", "shift+Tab"),
+    back("back to 换算成多股线", "换算成多股线"),
     back("back to 线径", "线径", field="线径mm ф"),
     back("back to 截面积", "截面积", field="截面积S(mm2)"),
     back("back to 导体电阻", "导体电阻", field="导体电阻Ω.M"),
@@ -293,6 +314,10 @@ def run_steps(env, app, window_title, steps, orca, writes, measure):
             if h not in text:
                 ok = False
                 why.append(f"no {h!r}")
+        for h in step.once:
+            if text.count(h) > 1:
+                ok = False
+                why.append(f"{h!r} said {text.count(h)} times")
         twice = captions_said_twice(said)
         if twice:
             ok = False

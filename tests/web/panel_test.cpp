@@ -186,7 +186,11 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
     EXPECT_TRUE(w.panel->link()->isVisible());
     EXPECT_FALSE(w.panel->browser()->isVisible());
     const QString address = page.toString();
-    EXPECT_EQ(w.panel->link()->text(), "<a href=\"" + address + "\">" + address + "</a>");
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^<a href=\"%1\" style=\"color: #[0-9a-f]{6}\">%1</a>$")
+                                       .arg(QRegularExpression::escape(address)))
+                    .match(w.panel->link()->text())
+                    .hasMatch())
+        << w.panel->link()->text().toStdString();
     EXPECT_TRUE(w.panel->link()->toolTip().contains(QString::fromUtf8("无法访问")))
         << w.panel->link()->toolTip().toStdString();
     EXPECT_EQ(w.panel->link()->accessibleDescription(), w.panel->link()->toolTip());
@@ -195,14 +199,13 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.panel->shownUrl().isEmpty(); }, 10000))
             << w.panel->shownUrl().toString().toStdString();
     }
-    // The notice is reached with the Tab key, where the panel stands, and opens the address
-    // in the desktop's browser with the keyboard.
+    // The notice is reached with the Tab key, where the panel stands, in one stop, and opens
+    // the address in the desktop's browser with the keyboard.
     testing_support::focus(w.field);
     testing_support::pressKey(w.field, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w.panel->link());
     {
         OpenedAddresses opened;
-        testing_support::pressKey(w.panel->link(), Qt::Key_Tab);  // onto the link's anchor
         testing_support::pressKey(w.panel->link(), Qt::Key_Return);
         ASSERT_EQ(opened.urls.size(), 1);
         EXPECT_EQ(opened.urls[0], page);
