@@ -96,7 +96,8 @@ GAP_STEPS = [
     tab("Tab to 气隙长度gap", "气隙长度gap", "mm", field="气隙长度gap(mm)"),
     tab("Tab to the logo, after the window's own order", "网站主页", "link"),
     to_panel_link("Tab to the panel's link"),
-    tab("Tab on, out of the link: round to 初级绕组匝数", "初级绕组匝数", field="初级绕组匝数(Ts)"),
+    tab("Tab on, out of the link: round to the banner (the leakage frame is hidden)",
+        "计算结果显示", field="计算结果显示"),
     to_panel_link("back to the panel's link", "shift+Tab"),
     Step("back to the logo", ["shift+Tab"], ["网站主页", "link"]),
 ]
