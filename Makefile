@@ -5,7 +5,7 @@ GENERATOR ?= Ninja
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test bench install package screenshots clean fuzz check-sanitize test-debian13
+.PHONY: all deps configure build program run test bench install package screenshots clean fuzz check-sanitize test-debian13 format-check
 
 all: build
 
@@ -18,19 +18,29 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the program needs (its pictures and browser module come with it), not the tests
+# and benchmarks that make build adds.
+program: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target magcalc
+
+run: program
 	./$(BUILD)/magcalc
 
 # The desktop tests (label "desktop") start real X servers, window managers, a Wayland
 # compositor and the accessibility bus: their packages are a group of their own. They wait on
 # real servers, whose pace a loaded machine stretches: one that fails runs once more, with its
-# servers started afresh. Every other test runs once. The package's files are checked with
-# Debian's own checkers (the lint group).
-CTEST_ALL = ctest --output-on-failure -j $(JOBS) -LE desktop && \
-  ctest --output-on-failure -j $(JOBS) -L desktop --repeat until-pass:2
+# servers started afresh, and the run ends by naming every test that passed only on its second
+# try. Every other test runs once (tools/ctest-all.sh). The package's files are checked with
+# Debian's own checkers (the lint group); the tests of the format check need clang-format.
+CTEST_ALL = bash $(CURDIR)/tools/ctest-all.sh $(JOBS)
 test: build
-	@bash tools/install-deps.sh desktop lint
+	@bash tools/install-deps.sh desktop lint format
 	cd $(BUILD) && export QT_QPA_PLATFORM=offscreen && $(CTEST_ALL)
+
+# The layout of every C++ file git tracks against .clang-format (tools/format-check.sh).
+format-check:
+	@bash tools/install-deps.sh format
+	@bash tools/format-check.sh
 
 bench:
 	@bash tools/install-deps.sh bench
@@ -82,7 +92,7 @@ check-sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DMAGCALC_SANITIZE=address,undefined -DMAGCALC_BENCH=OFF \
 	  $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@bash tools/install-deps.sh desktop
+	@bash tools/install-deps.sh desktop format
 	cd $(ASAN_BUILD) && export QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) && $(CTEST_ALL)
 
 # Windows: cross-built with mingw-w64 against a Qt for Windows that is built once per machine

@@ -310,12 +310,10 @@ struct Platform {
     std::string display;  // for xcb
 };
 
-Sample runOnce(const Program& program, const Platform& platform, const Options& opt, bool live)
+// The environment of a probed run: the platform, and the probe preloaded, told where to
+// report and which window to wait for.
+std::vector<std::string> probedEnvironment(const Program& program, const Platform& platform)
 {
-    Sample s;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return s;
     std::vector<std::string> env = baseEnvironment();
     env.push_back("QT_QPA_PLATFORM=" + platform.name);
     if (!platform.display.empty())
@@ -323,20 +321,49 @@ Sample runOnce(const Program& program, const Platform& platform, const Options& 
     env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
     env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
     env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
+    return env;
+}
+
+// A probed run as started: the program's process, the read end of the probe's pipe and the
+// moment it was started (pid < 0: it did not start, and there is no pipe).
+struct ProbedRun {
+    pid_t pid = -1;
+    int probe = -1;
+    std::int64_t startNs = 0;
+};
+
+ProbedRun startProbed(const Program& program, const std::vector<std::string>& env, bool verbose)
+{
+    ProbedRun run;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return run;
+    run.startNs = nowNs();
+    run.pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, verbose);
+    ::close(fds[1]);
+    if (run.pid < 0)
+        ::close(fds[0]);
+    else
+        run.probe = fds[0];
+    return run;
+}
+
+Sample runOnce(const Program& program, const Platform& platform, const Options& opt, bool live)
+{
+    Sample s;
+    std::vector<std::string> env = probedEnvironment(program, platform);
     env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
     if (live)
         env.push_back("MAGCALC_PROBE_STAY=1");
 
-    const std::int64_t start = nowNs();
-    const pid_t pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, opt.verbose);
-    ::close(fds[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
+    const ProbedRun run = startProbed(program, env, opt.verbose);
+    if (run.pid < 0)
         return s;
-    }
+    const pid_t pid = run.pid;
+    const std::int64_t start = run.startNs;
     // "idle" first, then (staying) "stall"; "live" whenever a web view has loaded its page,
     // which may be before the loop first went idle.
-    LineReader reader(fds[0]);
+    LineReader reader(run.probe);
     while (const auto line = reader.next(30000)) {
         std::istringstream in(*line);
         std::string tag;
@@ -368,7 +395,7 @@ Sample runOnce(const Program& program, const Platform& platform, const Options& 
             break;
         }
     }
-    ::close(fds[0]);
+    ::close(run.probe);
     endTree(pid);
     return s;
 }
@@ -392,16 +419,7 @@ TreeSample runThreeWindows(const Program& program, const Platform& platform, con
                            bool singleProcess)
 {
     TreeSample s;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return s;
-    std::vector<std::string> env = baseEnvironment();
-    env.push_back("QT_QPA_PLATFORM=" + platform.name);
-    if (!platform.display.empty())
-        env.push_back("DISPLAY=" + platform.display);
-    env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
-    env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
-    env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
+    std::vector<std::string> env = probedEnvironment(program, platform);
     env.push_back("MAGCALC_PROBE_STAY=1");
     env.push_back("MAGCALC_PROBE_OPEN=Option2(1),Option2(2)");
     if (singleProcess) {
@@ -412,20 +430,18 @@ TreeSample runThreeWindows(const Program& program, const Platform& platform, con
         env.push_back(std::string("QTWEBENGINE_CHROMIUM_FLAGS=") + (inherited ? inherited : "")
                       + " --single-process");
     }
-    const pid_t pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, opt.verbose);
-    ::close(fds[1]);
-    if (pid < 0) {
-        ::close(fds[0]);
+    const ProbedRun run = startProbed(program, env, opt.verbose);
+    if (run.pid < 0)
         return s;
-    }
-    LineReader reader(fds[0]);
+    const pid_t pid = run.pid;
+    LineReader reader(run.probe);
     while (const auto line = reader.next(60000)) {
         if (line->rfind("opened ", 0) == 0) {
             s.ok = true;
             break;
         }
     }
-    ::close(fds[0]);
+    ::close(run.probe);
     if (s.ok) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kSettleAfterPagesMs));
         const std::vector<int> tree = processTree(pid);

@@ -11,7 +11,8 @@
 #                                      window managers, Wayland compositors (weston, mutter,
 #                                      KWin), accessibility bus, platform themes, and a screen
 #                                      reader (Orca, with speech-dispatcher and espeak-ng) whose
-#                                      debug log the screen-reader test reads
+#                                      debug log the screen-reader test reads, and stress-ng
+#                                      (every core busy while a test runs)
 #   tools/install-deps.sh windows    + the Windows cross build and its test under wine:
 #                                      mingw-w64, wine, Xvfb, zip, the installer maker (NSIS),
 #                                      the executable reader (pefile), the source tools and
@@ -19,6 +20,7 @@
 #   tools/install-deps.sh lint       + Debian's checkers of the package and its files: lintian,
 #                                      appstreamcli, desktop-file-validate, man and groff,
 #                                      rsvg-convert (the scalable icon as desktops draw it)
+#   tools/install-deps.sh format     + clang-format and git, for make format-check
 #   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 #
 # Another package manager at work (a second install, a desktop's updater) holds apt's locks:
@@ -51,13 +53,15 @@ for extra in "$@"; do
         weston mutter kwin-wayland
         at-spi2-core python3-pyatspi gir1.2-atspi-2.0 libglib2.0-bin
         qt6ct qt6-gtk-platformtheme gnome-themes-extra
-        orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng) ;;
+        orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng
+        stress-ng) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
                         xvfb xauth zip unzip dpkg-dev xz-utils perl python3
                         googletest qt6-base-private-dev imagemagick icoutils xdotool x11-utils
                         nsis python3-pefile) ;;
     lint) packages+=(lintian appstream desktop-file-utils man-db groff-base librsvg2-bin
                      imagemagick file binutils) ;;
+    format) packages+=(clang-format git) ;;
     debootstrap) packages+=(debootstrap debian-archive-keyring git) ;;
     *) echo "install-deps: unknown group '$extra'" >&2; exit 2 ;;
   esac

@@ -3,7 +3,7 @@
 // out independently: AL = L x 1000 / N^2, Ue = trunc(AL x Le / Ae / 1.257),
 // gap = (2300 - Ue) x Le / (Ue x 2300) with three decimals rounded half away from zero.
 
-#include "tests/app/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 class AirGapTest : public MainWindowTest {
 protected:

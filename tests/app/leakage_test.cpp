@@ -5,7 +5,7 @@
 
 #include <QRegularExpression>
 
-#include "tests/app/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 

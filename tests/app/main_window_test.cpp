@@ -6,15 +6,14 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
-#include "tests/app/main_window_fixture.h"
+#include "tests/support/main_window_fixture.h"
+#include "tests/support/message_box.h"
 #include "web/site.h"
 #include "web/web_panel.h"
 
@@ -36,22 +35,10 @@ QList<QWidget*> topLevelsNamed(const char* name)
 void closeAsUser(QWidget* window)
 {
     ASSERT_NE(window->windowHandle(), nullptr);
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(w);
-            if (!box || !box->isVisible())
-                continue;
-            if (QAbstractButton* no = box->button(QMessageBox::No))
-                no->click();
-            else
-                box->reject();
-        }
-    });
-    answer.start();
-    window->windowHandle()->close();
-    answer.stop();
+    {
+        testing_support::MessageBoxAnswer answer(testing_support::MessageBoxAnswer::clickNo);
+        window->windowHandle()->close();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
 }
@@ -402,16 +389,11 @@ TEST_P(OtherWindowTest, ChosenAgainRightAfterClosingComesBackFresh)
     testing_support::retype(edited, QStringLiteral("777"));
     ASSERT_EQ(edited->text(), QStringLiteral("777"));
 
-    QTimer answer;  // the drum-core window's question, answered No
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                box->button(QMessageBox::No)->click();
-    });
-    answer.start();
-    first->windowHandle()->close();
-    answer.stop();
+    {
+        // The drum-core window's question, answered No.
+        testing_support::MessageBoxAnswer answer(testing_support::MessageBoxAnswer::clickNo);
+        first->windowHandle()->close();
+    }
     choose(other.option);
 
     EXPECT_TRUE(first.isNull());

@@ -16,7 +16,6 @@ checks, as a screen reader sees them:
 import os
 import subprocess
 import sys
-import time
 
 import gi
 
@@ -24,7 +23,7 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
 import desktop  # noqa: E402
-from atspi_tree import PANEL_NAME, children, pump  # noqa: E402
+from atspi_tree import PANEL_NAME, FocusEvents, children, pump  # noqa: E402
 from desktop import CONDUCTOR, DRUM_CORE, MAIN  # noqa: E402
 from session import wait_for  # noqa: E402
 
@@ -120,33 +119,6 @@ def find(root, role, name):
     return None
 
 
-class FocusEvents:
-    def __init__(self):
-        self.seen = []
-        self.listener = Atspi.EventListener.new(self._on_event)
-        self.listener.register("object:state-changed:focused")
-
-    def _on_event(self, event):
-        if event.detail1 == 1:
-            try:
-                self.seen.append((event.source.get_role_name(), event.source.get_name()))
-            except GLib.Error:
-                self.seen.append(("?", ""))
-
-    def until(self, name, timeout=TIMEOUT):
-        """The focus events up to the first on a control named name (all of them, if none
-        comes in time). Waiting for the name, not for a count of events, keeps a late event of
-        an earlier move from passing for this one on a slow machine."""
-        end = time.monotonic() + timeout
-        events = []
-        while time.monotonic() < end:
-            pump(0.02)
-            events, self.seen = events + self.seen, []
-            if any(n == name for _, n in events):
-                return events[:next(i for i, (_, n) in enumerate(events) if n == name) + 1]
-        return events
-
-
 def xdotool(env, *args):
     return subprocess.run(["xdotool", *args], env=env, capture_output=True, text=True,
                           timeout=TIMEOUT)
@@ -195,11 +167,11 @@ class ScreenReader(desktop.DesktopTest):
     def check_tab_walk(self, env, focus, caption):
         activate(env, caption)
         pump(0.5)
-        focus.seen = []
+        focus.take()
         previous = TAB_STARTS[caption]
         for expected in TAB_WALKS[caption]:
             xdotool(env, "key", "Tab")
-            events = focus.until(expected)
+            events = [(r, n) for _, r, n in focus.until(expected, TIMEOUT)]
             # Late events of the control left behind (or of the window's activation) may still
             # arrive; any other one is a stop the walk should not have made, or one without a
             # name.

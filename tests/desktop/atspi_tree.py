@@ -155,6 +155,20 @@ class FocusEvents:
         out, self.events = self.events, []
         return out
 
+    def until(self, wanted, timeout=30.0):
+        """The focus events up to the first on a control named wanted (all of them, if none
+        comes in time). Waiting for the name, not for a count of events, keeps a late event of
+        an earlier move from passing for this one on a slow machine."""
+        end = time.monotonic() + timeout
+        events = []
+        while time.monotonic() < end:
+            pump(0.02)
+            events += self.take()
+            for i, (_, _, n) in enumerate(events):
+                if n == wanted:
+                    return events[:i + 1]
+        return events
+
     def close(self):
         self._listener.deregister("object:state-changed:focused")
 

@@ -9,13 +9,16 @@ and its checks.
 - xdotool() runs xdotool on the test's desktop; x_window() waits for a window by its title.
 - Checks: a script's checks are the test methods of a unittest.TestCase (DesktopTest), each
   row of a table of cases a subTest, so that every row is checked and reported however many
-  fail; main() runs them and gives the exit code.
+  fail (check() is one such check, printed as it is made); main() runs them and gives the
+  exit code.
+- kept_logs() is a new folder for the logs a test keeps for a look afterwards.
 """
 
 import contextlib
 import os
 import subprocess
 import sys
+import tempfile
 import unittest
 
 import session
@@ -66,10 +69,24 @@ def x_window(env, title, timeout=60.0):
                     timeout=timeout, what=f"the X window {title}")[-1]
 
 
+def kept_logs(name):
+    """A new folder in the system's temporary folder for the logs a test keeps for whoever
+    looks into it afterwards: never a fixed name, which another run at the same time (or a
+    run of another user) would share."""
+    return tempfile.mkdtemp(prefix=f"magcalc-{name}-")
+
+
 class DesktopTest(unittest.TestCase):
     """A desktop test script's checks; the messages say what the user would meet."""
 
     maxDiff = None
+
+    def check(self, ok, what):
+        """One check, printed as it is made ("ok" or "FAIL" and what) and reported as a
+        subTest of its own, so that the checks after a failed one are still made."""
+        print(("ok   " if ok else "FAIL ") + what, flush=True)
+        with self.subTest(what):
+            self.assertTrue(ok, what)
 
 
 def main():

@@ -18,7 +18,7 @@ with what Orca said.
 import argparse
 import os
 import re
-import subprocess
+import shutil
 import sys
 import time
 
@@ -208,22 +208,14 @@ def captions_said_twice(said):
     return [c for c in captions if text.count(c) > 1]
 
 
-failures = []
 results = []
 
 
 def record(window, what, ok, said, measure, detail=""):
     """One step's result; printed with what Orca said when it failed (always with --measure)."""
-    results.append((window, what, ok))
+    results.append((window, what, ok, f"heard {said}{detail}"))
     if measure or not ok:
         print(f"{'ok  ' if ok else 'FAIL'} {window}: {what}: {said}{detail}", flush=True)
-
-
-def check(ok, message):
-    if not ok:
-        failures.append(message)
-        print("FAIL:", message, flush=True)
-    return ok
 
 
 class Writes:
@@ -430,22 +422,28 @@ def run(orca_first, measure):
             desktop.stop(program)
         orca.stop()
         if measure:
-            subprocess.run(["cp", orca.log, f"/tmp/orca-{'first' if orca_first else 'later'}.log"])
+            kept = os.path.join(desktop.kept_logs("orca"), "orca.log")
+            shutil.copy(orca.log, kept)
+            print(f"{label}: Orca's debug log kept in {kept}", flush=True)
         orca.cleanup()
     done = [r for r in results if r[2]]
     print(f"{label}: {len(done)} of {len(results)} steps gave what they need", flush=True)
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("order", choices=["first", "later"])
-    parser.add_argument("--measure", action="store_true")
-    args = parser.parse_args()
-    run(args.order == "first", args.measure)
-    if failures or not all(ok for _, _, ok in results):
-        return 1
-    return 0
+class OrcaWindows(desktop.DesktopTest):
+    # From the command line: Orca first or later, and whether every step is printed.
+    args = None
+
+    def test_the_windows_by_keyboard(self):
+        run(self.args.order == "first", self.args.measure)
+        for window, what, ok, heard in results:
+            with self.subTest(window=window, step=what):
+                self.assertTrue(ok, heard)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    parser = argparse.ArgumentParser()
+    parser.add_argument("order", choices=["first", "later"])
+    parser.add_argument("--measure", action="store_true")
+    OrcaWindows.args = parser.parse_args()
+    sys.exit(desktop.main())

@@ -8,12 +8,10 @@
 // (panel_wayland.py reads the Wayland protocol log) can tell when a page had loaded.
 #include <QApplication>
 #include <QImage>
-#include <QMessageBox>
 #include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QRadioButton>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -24,9 +22,12 @@
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/support/message_box.h"
 #include "web/web_panel.h"
 
 using testing_support::find;
+using testing_support::MessageBoxAnswer;
+using testing_support::shownTopLevel;
 
 namespace {
 
@@ -87,14 +88,6 @@ private:
     int created_ = 0;
 };
 
-QWidget* shownTopLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // How many colours the panel's image has: its own fill is one, a page is many.
 int colours(QWidget* w)
 {
@@ -129,19 +122,6 @@ bool waitForPage(QWidget* window)
         return false;
     step("loaded", window);
     return QTest::qWaitFor([panel] { return colours(panel) > 4; }, kPageTimeoutMs);
-}
-
-// Answers the next message box with No; reports whether one came.
-void answerNoToNextMessageBox(bool* came, int tries = 600)
-{
-    QTimer::singleShot(20, [came, tries] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            *came = true;
-            testing_support::click(box->button(QMessageBox::No));
-        } else if (tries > 0) {
-            answerNoToNextMessageBox(came, tries - 1);
-        }
-    });
 }
 
 // One window: shown, watched until its page has loaded and a while after.
@@ -225,11 +205,12 @@ TEST(PanelWindows, EachWindowKeepsItsNativeWindowWhileItsPageArrives)
 
     // The drum-core window asks first; No brings the main window back to the front.
     Watched& drumCore = windows[1];
-    bool asked = false;
-    answerNoToNextMessageBox(&asked);
-    drumCore.window->windowHandle()->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(asked);
+    {
+        MessageBoxAnswer answer(MessageBoxAnswer::clickNo);
+        drumCore.window->windowHandle()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(answer.came());
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return drumCore.window.isNull(); }, 10000));
     EXPECT_TRUE(main->isVisible());
     // Which window is active is the desktop's decision. A window manager under X follows the

@@ -15,9 +15,10 @@ WAYLAND_DEBUG=client), then, as a user would:
     attempt); KWin: asks the compositor itself to maximise the window (a KWin script);
     the program keeps running and the window keeps its size;
   * KWin: minimises the drum-core window, chooses its option again with the pointer: it comes
-    back, active;
-  * the drum-core window's closing question, answered 否: the main window is the active one
-    (where the compositor has xdg-activation: mutter and KWin);
+    back, active, with every core of the machine busy (stress-ng);
+  * the drum-core window's closing question, answered 否 by a held click and by Tab and Space,
+    with the conductor window opened before the drum-core window and after it: the main window
+    is the active one (where the compositor has xdg-activation: mutter and KWin);
   * closes the main window with its close button (KWin: through the compositor) and expects
     exit code 0; the protocol log shows no maximise request and fixed sizes.
 """
@@ -26,7 +27,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 from session import Session, wait_for
@@ -280,19 +280,19 @@ def minimise_comes_back(kwin, main_win, option, check):
         check(eventually(drum_active), "and it is the active window")
 
 
-def main(which):
+def check_windows(t, which):
     faults = []
 
     def check(ok, what):
-        print(("ok   " if ok else "FAIL ") + what, flush=True)
+        t.check(ok, what)
         if not ok:
             faults.append(what)
 
-    folder = tempfile.mkdtemp(prefix="magcalc-wlwin-")
+    folder = desktop.kept_logs("wlwin")
     # The X server and the accessibility bus are the outer session's (session.py --x11 --atspi;
     # the bus is named after the display, so parallel sessions keep theirs apart).
     if not os.environ.get("DISPLAY"):
-        sys.exit("wayland_windows_test: not inside an X session")
+        t.fail("not inside an X session")
     with Session() as s:
         s.env["XDG_RUNTIME_DIR"] = s._folder("magcalc-wl-")
         socket = start_compositor(s, which, folder)
@@ -500,10 +500,18 @@ def main(which):
             if "activat" in line and "global" not in line or "pointer" in line and ".button(" in line:
                 print("log  " + line.strip())
         print(f"wayland_windows_test {which}: {len(faults)} faults; logs in {folder}")
-        return 1
+        return
     shutil.rmtree(folder, ignore_errors=True)
-    return 0
+
+
+class WaylandWindows(desktop.DesktopTest):
+    # The compositor, from the command line.
+    which = None
+
+    def test_title_bars_size_and_focus(self):
+        check_windows(self, self.which)
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1]))
+    WaylandWindows.which = sys.argv[1]
+    sys.exit(desktop.main())

@@ -54,10 +54,8 @@ def option(main_win, caption):
                                  None), what=f"the option {caption}")
 
 
-def main():
-    faults = []
-    p = desktop.start(env=dict(os.environ, QTWEBENGINE_DISABLE_SANDBOX="1"))
-    try:
+def check_minimised_windows_come_back(t):
+    with desktop.running(env=dict(os.environ, QTWEBENGINE_DISABLE_SANDBOX="1")) as p:
         app = at.application(p.pid)
         main_win = wait_for(lambda: next((w for w in at.top_levels(app) if at.name(w) == MAIN),
                                          None), what="the main window")
@@ -73,17 +71,17 @@ def main():
             try:
                 wait_for(lambda: not iconic(wid) and active_window() == int(wid),
                          timeout=5, what=f"{title} back")
-                print(f"ok   {title}: back, shown and active after its option is chosen again")
+                back = ""
             except TimeoutError:
-                faults.append(f"{title}: still minimised (or not active) after its option "
-                              f"was chosen again: {x('xprop', '-id', wid, 'WM_STATE', '_NET_WM_STATE')}")
-        if faults:
-            print("\n".join("FAIL " + f for f in faults))
-            return 1
-        return 0
-    finally:
-        desktop.stop(p)
+                back = f" (still minimised or not active: {x('xprop', '-id', wid, 'WM_STATE', '_NET_WM_STATE')})"
+            t.check(not back, f"{title}: back, shown and active after its option is chosen again"
+                    + back)
+
+
+class X11Minimise(desktop.DesktopTest):
+    def test_a_minimised_window_comes_back_when_its_option_is_chosen_again(self):
+        check_minimised_windows_come_back(self)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.main())

@@ -7,10 +7,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 
 #include "tests/drumcore/drumcore_fixture.h"
+#include "tests/support/message_box.h"
 #include "tests/support/opened_addresses.h"
 #include "ui/colours.h"
 #include "ui/tool_window.h"
@@ -21,26 +21,6 @@
 using namespace testing_support;
 
 namespace {
-
-// Answers the next message box with No, once it is shown; counts the boxes answered.
-class AnswerNo : public QObject {
-public:
-    AnswerNo()
-    {
-        timer_.setInterval(10);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++answered;
-                box->button(QMessageBox::No)->click();
-            }
-        });
-        timer_.start();
-    }
-    int answered = 0;
-
-private:
-    QTimer timer_;
-};
 
 TEST_F(DrumCoreTest, WebPanelShowsTheProductFinderAtItsPlace)
 {
@@ -70,32 +50,24 @@ TEST_F(DrumCoreTest, LinkLabelOpensTheHomePage)
 
 TEST_F(DrumCoreTest, ClosingAsksAndDestroysTheWindow)
 {
-    AnswerNo answer;
+    MessageBoxAnswer answer(MessageBoxAnswer::clickNo);
     window_->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(answer.answered, 1);
+    EXPECT_EQ(answer.count(), 1);
     EXPECT_TRUE(window_.isNull());
 }
 
 TEST_F(DrumCoreTest, SecondCloseWhileAskingIsLeftToTheFirst)
 {
-    int boxes = 0;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        ++boxes;
+    MessageBoxAnswer answer([this](QMessageBox* box) {
         if (window_)
             window_->close();  // e.g. the close button again, while the question is open
         if (QApplication::activeModalWidget() == box)
-            box->button(QMessageBox::No)->click();
+            MessageBoxAnswer::clickNo(box);
     });
-    timer.start();
     window_->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(answer.count(), 1);
     EXPECT_TRUE(window_.isNull());
 }
 
@@ -112,10 +84,10 @@ TEST_F(DrumCoreTest, ReopenedWindowStartsFromItsDefaults)
     EXPECT_EQ(single.show(), window_.data());
     EXPECT_EQ(text(17), "900");
     {
-        AnswerNo answer;
+        MessageBoxAnswer answer(MessageBoxAnswer::clickNo);
         window_->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(answer.answered, 1);
+        EXPECT_EQ(answer.count(), 1);
     }
     ASSERT_TRUE(window_.isNull());
     window_ = single.show();

@@ -28,9 +28,12 @@
 #include "app/main_window.h"
 #include "tests/robustness/hostile_texts.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/support/message_box.h"
 #include "ui/layout_table.h"
 
 namespace robustness {
+
+using testing_support::MessageBoxAnswer;
 
 namespace {
 
@@ -180,58 +183,6 @@ void HangGuard::beginAction(const std::string& description)
     std::lock_guard lock(state_->mutex);
     state_->description = description;
     state_->since = std::chrono::steady_clock::now();
-}
-
-// --- QuestionAnswerer -----------------------------------------------------------------------
-
-struct QuestionAnswerer::Poll {
-    QTimer timer;
-    std::chrono::steady_clock::time_point deadline;
-};
-
-QuestionAnswerer::QuestionAnswerer(Answer answer, std::chrono::milliseconds patience)
-    : poll_(new Poll)
-{
-    poll_->deadline = std::chrono::steady_clock::now() + patience;
-    poll_->timer.setInterval(5);
-    QObject::connect(&poll_->timer, &QTimer::timeout, [this, answer] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (std::chrono::steady_clock::now() > poll_->deadline)
-                poll_->timer.stop();
-            return;
-        }
-        poll_->timer.stop();
-        asked_ = true;
-        title_ = box->windowTitle();
-        prompt_ = box->text();
-        switch (answer) {
-        case Answer::ClickYes:
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                QTest::mouseClick(yes, Qt::LeftButton);
-            break;
-        case Answer::ClickNo:
-            if (QAbstractButton* no = box->button(QMessageBox::No))
-                QTest::mouseClick(no, Qt::LeftButton);
-            break;
-        case Answer::EnterKey:
-            QTest::keyClick(box, Qt::Key_Return);
-            break;
-        case Answer::EscapeKey:
-            QTest::keyClick(box, Qt::Key_Escape);
-            break;
-        }
-        // A box that did not take the answer must not block the run.
-        if (box->isVisible())
-            box->done(QMessageBox::No);
-    });
-    poll_->timer.start();
-}
-
-QuestionAnswerer::~QuestionAnswerer()
-{
-    poll_->timer.stop();
-    delete poll_;
 }
 
 // --- Monkey ---------------------------------------------------------------------------------
@@ -556,24 +507,30 @@ void Monkey::closeWindow()
     }
     QWidget* window = others[static_cast<std::size_t>(pick(static_cast<int>(others.size())))];
     const bool drumCore = window->objectName() == QLatin1String("Form2");
-    const auto answer = static_cast<QuestionAnswerer::Answer>(pick(4));
-    static const char* const answerNames[] = {"clicks Yes", "clicks No", "presses Enter",
-                                              "presses Escape"};
-    note("close " + NameOf(window)
-         + (drumCore ? std::string(", the user ") + answerNames[static_cast<int>(answer)] : ""));
+    // How the user answers the closing question, as a user would: Yes or No clicked, or the
+    // Enter or Escape key.
+    struct Reply {
+        const char* name;
+        MessageBoxAnswer::Answer answer;
+        bool yes;
+    };
+    static const Reply replies[] = {{"clicks Yes", MessageBoxAnswer::clickYes, true},
+                                    {"clicks No", MessageBoxAnswer::clickNo, false},
+                                    {"presses Enter", MessageBoxAnswer::pressEnter, true},
+                                    {"presses Escape", MessageBoxAnswer::pressEscape, false}};
+    const Reply& reply = replies[pick(4)];
+    note("close " + NameOf(window) + (drumCore ? std::string(", the user ") + reply.name : ""));
     bool asked = false;
     {
-        QuestionAnswerer answerer(answer, std::chrono::milliseconds(drumCore ? 5000 : 0));
+        MessageBoxAnswer answerer(reply.answer);
         window->close();
         QApplication::processEvents();
-        asked = answerer.asked();
+        asked = answerer.came();
     }
     LetEventLoopRun();
     ++counts_.closes;
     if (drumCore && asked) {
-        const bool yes = answer == QuestionAnswerer::Answer::ClickYes
-                         || answer == QuestionAnswerer::Answer::EnterKey;
-        ++(yes ? counts_.answeredYes : counts_.answeredNo);
+        ++(reply.yes ? counts_.answeredYes : counts_.answeredNo);
     }
     if (drumCore && !asked)
         failure_ = "closing the drum-core window asked nothing";

@@ -114,23 +114,4 @@ private:
     Counts counts_;
 };
 
-// Answers the next application-modal message box from a timer, as a user would: by clicking
-// Yes or No, or with the Enter or Escape key. Records whether one came up.
-class QuestionAnswerer {
-public:
-    enum class Answer { ClickYes, ClickNo, EnterKey, EscapeKey };
-    QuestionAnswerer(Answer answer, std::chrono::milliseconds patience);
-    ~QuestionAnswerer();
-    bool asked() const { return asked_; }
-    QString title() const { return title_; }
-    QString prompt() const { return prompt_; }
-
-private:
-    struct Poll;
-    Poll* poll_;
-    bool asked_ = false;
-    QString title_;
-    QString prompt_;
-};
-
 }  // namespace robustness

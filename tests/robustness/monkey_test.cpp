@@ -23,6 +23,7 @@
 #include "tests/robustness/hostile_texts.h"
 #include "tests/robustness/monkey.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/support/message_box.h"
 #include "ui/layout_table.h"
 #include "ui/tool_window.h"
 
@@ -56,12 +57,11 @@ protected:
     {
         // Closing the main window ends the program without asking anything, whatever is open.
         {
-            QuestionAnswerer answerer(QuestionAnswerer::Answer::ClickNo,
-                                      std::chrono::milliseconds(200));
+            testing_support::MessageBoxAnswer answerer(testing_support::MessageBoxAnswer::clickNo);
             main_->close();
             QApplication::processEvents();
-            EXPECT_FALSE(answerer.asked())
-                << "closing the main window asked \"" << answerer.title().toStdString() << "\"";
+            EXPECT_FALSE(answerer.came()) << "closing the main window asked \""
+                                          << answerer.first().title.toStdString() << "\"";
         }
         main_.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

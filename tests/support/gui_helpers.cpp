@@ -74,6 +74,14 @@ void showAndWait(QWidget* window)
     QApplication::processEvents();
 }
 
+QWidget* shownTopLevel(const char* name)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible())
+            return w;
+    return nullptr;
+}
+
 void chooseComboItem(QComboBox* combo, int index)
 {
     // Opens the drop-down list and clicks the row.

@@ -36,6 +36,8 @@ void pressKey(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoM
 void click(QWidget* w);
 // Shows a window, waits until it is exposed and processes pending events.
 void showAndWait(QWidget* window);
+// The shown top-level window of this object name, or nullptr.
+QWidget* shownTopLevel(const char* name);
 // Picks a list entry of a combo box as a user does: opens nothing, selects the row.
 void chooseComboItem(QComboBox* combo, int index);
 

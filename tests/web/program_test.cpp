@@ -28,16 +28,9 @@
 #include "web/web_panel.h"
 
 using testing_support::find;
+using testing_support::shownTopLevel;
 
 namespace {
-
-QWidget* shownTopLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
-}
 
 web::WebPanel* panelOf(QWidget* window) { return window->findChild<web::WebPanel*>("WebBrowser1"); }
 

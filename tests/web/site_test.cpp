@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "tests/support/gui_helpers.h"
+#include "tests/support/message_box.h"
 #include "tests/support/opened_addresses.h"
 #include "tests/web/offscreen_messages.h"
 #include "ui/colours.h"
@@ -19,6 +20,7 @@
 #include "web/site.h"
 #include "web/site_link.h"
 
+using testing_support::MessageBoxAnswer;
 using testing_support::OpenedAddresses;
 
 namespace {
@@ -145,39 +147,6 @@ TEST(HomePageClick, OnlyALeftClickInsideOpens)
     EXPECT_EQ(opened.urls[1].toEncoded(), homePage());
 }
 
-// What the closing question looked like when it came up, and how the test answered it.
-struct SeenQuestion {
-    bool shown = false;
-    QString text, title;
-    QMessageBox::Icon icon = QMessageBox::Information;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
-    Qt::WindowModality modality = Qt::NonModal;
-};
-
-// Answers the next modal message box with answer(box), after noting what it shows.
-void answerNextQuestion(SeenQuestion& seen, std::function<void(QMessageBox*)> answer,
-                        int tries = 200)
-{
-    QTimer::singleShot(10, [&seen, answer, tries] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            if (tries > 0)
-                answerNextQuestion(seen, answer, tries - 1);
-            return;
-        }
-        seen.shown = true;
-        seen.text = box->text();
-        seen.title = box->windowTitle();
-        seen.icon = box->icon();
-        seen.buttons = box->standardButtons();
-        seen.defaultButton = box->defaultButton() ? box->standardButton(box->defaultButton())
-                                                  : QMessageBox::NoButton;
-        seen.modality = box->windowModality();
-        answer(box);
-    });
-}
-
 class ClosingQuestion : public ::testing::Test {
 protected:
     void SetUp() override
@@ -193,31 +162,29 @@ protected:
     QWidget main;
     QWidget closing;
     OpenedAddresses opened;
-    SeenQuestion seen;
 };
 
 TEST_F(ClosingQuestion, ShowsThePromptWithYesAsDefault)
 {
-    answerNextQuestion(seen, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    MessageBoxAnswer answer(MessageBoxAnswer::pressEnter);
     web::askClosingQuestion(&closing);
 
-    ASSERT_TRUE(seen.shown);
-    EXPECT_EQ(seen.text, kPrompt);
-    EXPECT_EQ(seen.title, kTitle);
-    EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
-    EXPECT_EQ(seen.buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(seen.defaultButton, QMessageBox::Yes);
-    EXPECT_EQ(seen.modality, Qt::ApplicationModal);
+    ASSERT_TRUE(answer.came());
+    EXPECT_EQ(answer.first().text, kPrompt);
+    EXPECT_EQ(answer.first().title, kTitle);
+    EXPECT_EQ(answer.first().icon, QMessageBox::NoIcon);
+    EXPECT_EQ(answer.first().buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(answer.first().defaultButton, QMessageBox::Yes);
+    EXPECT_EQ(answer.first().modality, Qt::ApplicationModal);
 }
 
 TEST_F(ClosingQuestion, YesOpensTheUsageStatistics)
 {
     main.hide();
-    answerNextQuestion(
-        seen, [](QMessageBox* box) { testing_support::click(box->button(QMessageBox::Yes)); });
+    MessageBoxAnswer answer(MessageBoxAnswer::clickYes);
     web::askClosingQuestion(&closing);
 
-    ASSERT_TRUE(seen.shown);
+    ASSERT_TRUE(answer.came());
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0].toEncoded(),
               "http://" + kHost.toUtf8() + "/html/softusertongji.asp?" + kUsageQueryEncoded);
@@ -226,9 +193,9 @@ TEST_F(ClosingQuestion, YesOpensTheUsageStatistics)
 
 TEST_F(ClosingQuestion, EnterAnswersYes)
 {
-    answerNextQuestion(seen, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    MessageBoxAnswer answer(MessageBoxAnswer::pressEnter);
     web::askClosingQuestion(&closing);
-    ASSERT_TRUE(seen.shown);
+    ASSERT_TRUE(answer.came());
     EXPECT_EQ(opened.urls.size(), 1);
 }
 
@@ -239,15 +206,11 @@ TEST_P(ClosingQuestionNo, BringsTheMainWindowBackAndHidesTheClosingOne)
 {
     main.hide();
     const std::string how = GetParam();
-    answerNextQuestion(seen, [how](QMessageBox* box) {
-        if (how == "click No")
-            testing_support::click(box->button(QMessageBox::No));
-        else
-            QTest::keyClick(box, Qt::Key_Escape);
-    });
+    MessageBoxAnswer answer(how == "click No" ? MessageBoxAnswer::clickNo
+                                              : MessageBoxAnswer::pressEscape);
     web::askClosingQuestion(&closing);
 
-    ASSERT_TRUE(seen.shown);
+    ASSERT_TRUE(answer.came());
     EXPECT_TRUE(opened.urls.isEmpty());
     EXPECT_TRUE(main.isVisible());
     EXPECT_FALSE(closing.isVisible());

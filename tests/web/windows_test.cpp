@@ -4,24 +4,25 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 
-#include <functional>
 #include <memory>
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/support/main_window_fixture.h"
+#include "tests/support/message_box.h"
 #include "tests/support/opened_addresses.h"
 #include "web/web_panel.h"
 
 using testing_support::find;
+using testing_support::MessageBoxAnswer;
 using testing_support::OpenedAddresses;
+using testing_support::shownTopLevel;
 
 namespace {
 
@@ -32,14 +33,6 @@ const QByteArray kUsageStats =
     "http://" MAGCALC_TEST_SITE_HOST
     "/html/softusertongji.asp?type=dr&userid=%E5%B7%A5%E5%AD%97%E7%94%B5%E6%84%9F";
 
-QWidget* shownTopLevel(const char* name)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible())
-            return w;
-    return nullptr;
-}
-
 // Closes a window with its title bar's button.
 void closeByTitleBar(QWidget* window)
 {
@@ -49,37 +42,12 @@ void closeByTitleBar(QWidget* window)
     QApplication::processEvents();
 }
 
-// Answers the next message box with answer(box); reports whether one came.
-void answerNextMessageBox(bool* came, std::function<void(QMessageBox*)> answer, int tries = 300)
-{
-    QTimer::singleShot(10, [came, answer, tries] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            *came = true;
-            answer(box);
-        } else if (tries > 0) {
-            answerNextMessageBox(came, answer, tries - 1);
-        }
-    });
-}
-
-class Windows : public ::testing::Test {
+class Windows : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        main = std::make_unique<MainWindow>();
-        main->load();
-        testing_support::showAndWait(main.get());
-    }
-    void TearDown() override
-    {
-        main.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
     // Chooses a calculator with the selector; returns the window it brought up.
     QWidget* choose(const char* option, const char* window)
     {
-        testing_support::click(find<QRadioButton>(main.get(), QString::fromLatin1(option)));
+        testing_support::click(find<QRadioButton>(window_.get(), QString::fromLatin1(option)));
         QWidget* w = shownTopLevel(window);
         EXPECT_NE(w, nullptr) << window;
         if (w) {
@@ -88,7 +56,6 @@ protected:
         return w;
     }
 
-    std::unique_ptr<MainWindow> main;
     OpenedAddresses opened;
 };
 
@@ -109,7 +76,7 @@ void expectPanelLoaded(QWidget* window)
 #endif
 }
 
-TEST_F(Windows, MainWindowPanelShowsTheProductFinder) { expectPanelLoaded(main.get()); }
+TEST_F(Windows, MainWindowPanelShowsTheProductFinder) { expectPanelLoaded(window_.get()); }
 
 struct Reopened {
     const char* option;
@@ -131,9 +98,7 @@ TEST_P(EachOtherWindow, LoadsItsPanelOnEveryCreation)
         EXPECT_EQ(choose(GetParam().option, GetParam().window), w);
         EXPECT_EQ(navigated.count(), 0);
 
-        bool asked = false;
-        answerNextMessageBox(
-            &asked, [](QMessageBox* box) { testing_support::click(box->button(QMessageBox::No)); });
+        MessageBoxAnswer answer(MessageBoxAnswer::clickNo);
         closeByTitleBar(w);
         EXPECT_TRUE(panel.isNull()) << "the window and its panel are destroyed on close";
     }
@@ -146,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Selector, EachOtherWindow,
 
 TEST_F(Windows, LogoAndSiteLinkOpenTheHomePage)
 {
-    testing_support::click(find<QWidget>(main.get(), "Image1"));
+    testing_support::click(find<QWidget>(window_.get(), "Image1"));
     QWidget* drumCore = choose("Option2(1)", "Form2");
     ASSERT_NE(drumCore, nullptr);
     auto* label = find<QLabel>(drumCore, "Label1");
@@ -164,11 +129,10 @@ TEST_F(Windows, ClosingTheDrumCoreWindowAndAnsweringYesOpensTheStatistics)
 {
     QPointer<QWidget> drumCore = choose("Option2(1)", "Form2");
     ASSERT_FALSE(drumCore.isNull());
-    bool asked = false;
-    answerNextMessageBox(&asked, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); });
+    MessageBoxAnswer answer(MessageBoxAnswer::pressEnter);
     closeByTitleBar(drumCore);
 
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(answer.came());
     ASSERT_EQ(opened.urls.size(), 1);
     EXPECT_EQ(opened.urls[0].toEncoded(), kUsageStats);
     EXPECT_TRUE(drumCore.isNull());
@@ -180,29 +144,25 @@ TEST_F(Windows, ClosingTheDrumCoreWindowAndAnsweringNoBringsBackTheMainWindow)
     ASSERT_FALSE(drumCore.isNull());
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return QApplication::activeWindow() == drumCore.data(); }, 5000));
-    bool asked = false;
-    answerNextMessageBox(
-        &asked, [](QMessageBox* box) { testing_support::click(box->button(QMessageBox::No)); });
+    MessageBoxAnswer answer(MessageBoxAnswer::clickNo);
     closeByTitleBar(drumCore);
 
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(answer.came());
     EXPECT_TRUE(opened.urls.isEmpty());
     EXPECT_TRUE(drumCore.isNull());
-    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(window_->isVisible());
     EXPECT_TRUE(
-        QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 5000));
+        QTest::qWaitFor([this] { return QApplication::activeWindow() == window_.get(); }, 5000));
 }
 
 TEST_F(Windows, ClosingTheConductorWindowAsksNothing)
 {
     QPointer<QWidget> conductor = choose("Option2(2)", "Form3");
     ASSERT_FALSE(conductor.isNull());
-    bool asked = false;
-    answerNextMessageBox(
-        &asked, [](QMessageBox* box) { box->reject(); }, 20);
+    MessageBoxAnswer answer([](QMessageBox* box) { box->reject(); });
     closeByTitleBar(conductor);
     QTest::qWait(300);
-    EXPECT_FALSE(asked);
+    EXPECT_FALSE(answer.came());
     EXPECT_TRUE(conductor.isNull());
     EXPECT_TRUE(opened.urls.isEmpty());
 }
