@@ -143,7 +143,6 @@ bool inPanel(QWidget* w)
     return false;
 }
 
-
 // The banner's figures are large (24 points) and both its colours are fixed: the threshold of
 // large text.
 double required(QWidget* w) { return w->objectName() == QLatin1String("Text3") ? 3.0 : 4.5; }

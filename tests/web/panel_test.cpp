@@ -186,10 +186,11 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
     EXPECT_TRUE(w.panel->link()->isVisible());
     EXPECT_FALSE(w.panel->browser()->isVisible());
     const QString address = page.toString();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^<a href=\"%1\" style=\"color: #[0-9a-f]{6}\">%1</a>$")
-                                       .arg(QRegularExpression::escape(address)))
-                    .match(w.panel->link()->text())
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^<a href=\"%1\" style=\"color: #[0-9a-f]{6}\">%1</a>$")
+                               .arg(QRegularExpression::escape(address)))
+            .match(w.panel->link()->text())
+            .hasMatch())
         << w.panel->link()->text().toStdString();
     EXPECT_TRUE(w.panel->link()->toolTip().contains(QString::fromUtf8("无法访问")))
         << w.panel->link()->toolTip().toStdString();
