@@ -6,7 +6,8 @@ Runs inside `session.py --x11 --wm openbox --atspi`. Orca (orca_listener.py) spe
 audio device; what it says is read from its debug log. The program starts without being told
 that assistive technology is there (no QT_LINUX_ACCESSIBILITY_ALWAYS_ON); Orca starts before
 it (`first`) or once its main window is up (`later`). xdotool types as a user does: Tab round
-each window, values, Enter, the options, the computing buttons, the closing question.
+each window, values, Enter, the options, the computing buttons, the open lists of the combos
+(Alt+Down and the arrows), the panels' links (one Tab stop each way), the closing question.
 
 Each step of the table says what the listener must hear: the field's name, its unit and its
 whole value (a value read short, "10" for "100", fails wherever it is heard), the results
@@ -41,14 +42,16 @@ class Step:
     hears: texts that must all be said; field: (window, accessible name) of a field whose
     whole value, as the bus shows it after the step, must be said (and no shortened form of
     it); announces: such a field whose "caption value unit" announcement must be said;
-    writes: fields (by accessible name) that this step may write, each once at most.
+    writes: fields (by accessible name) that this step may write, each once at most; once:
+    texts said at most once; utters: whole utterances that must be said ("R CORE" alone, not
+    within "DR CORE").
     """
 
     def __init__(self, what, keys, hears=(), field=None, announces=None, announce_text=None,
-                 flood_check=False, once=()):
+                 flood_check=False, once=(), utters=()):
         self.what, self.keys, self.hears = what, keys, list(hears)
         self.field, self.announces, self.announce_text = field, announces, announce_text
-        self.flood_check, self.once = flood_check, list(once)
+        self.flood_check, self.once, self.utters = flood_check, list(once), list(utters)
 
 
 def tab(what, *hears, field=None):
@@ -106,8 +109,17 @@ def back(what, *hears, field=None):
     return Step(what, ["shift+Tab"], hears, field=field)
 
 
+def open_list(what, items, current):
+    """Alt+Down on a combo: the list's opening (its size) and the item under the selection."""
+    return Step(what, ["alt+Down"], [f"{items} items"], utters=[current])
+
+
 # Drum-core window: the focus starts in the core type.
 DRUM_CORE_STEPS = [
+    open_list("Alt+Down opens the core types", 2, "DR CORE"),
+    Step("Down in the open list", ["Down"], utters=["R CORE"]),
+    Step("Up in the open list", ["Up"], utters=["DR CORE"]),
+    Step("Escape closes it, the choice as it was", ["Escape"], ["磁心类型", "DR CORE"]),
     tab("Tab to CORE", "CORE", "radio button"),
     tab("Tab to 算U值", "算U值", "button"),
     tab("Tab to 电感量", "电感量", field="电感量 (uH)"),
@@ -154,6 +166,10 @@ CONDUCTOR_STEPS = [
     tab("Tab to 重量We", "重量We", field="重量We(g)"),
     tab("Tab to 长度L", "长度L", field="长度L(M)"),
     tab("Tab to 线材", "线材", "铜线"),
+    open_list("Alt+Down opens the materials", 4, "铜线"),
+    Step("Down in the open list", ["Down"], utters=["铝线"]),
+    Step("Up in the open list", ["Up"], utters=["铜线"]),
+    Step("Escape closes it", ["Escape"], ["线材", "铜线"]),
     Step("choosing 铝线", ["Down"], ["铝线"], flood_check=True),
     tab("Tab to 导体电阻, out of the combo", "导体电阻", field="导体电阻Ω.M"),
     back("back to 线材", "线材", "铝线"),
@@ -307,6 +323,10 @@ def run_steps(env, app, window_title, steps, orca, writes, measure):
             if h not in text:
                 ok = False
                 why.append(f"no {h!r}")
+        for u in step.utters:
+            if u not in [said_u.strip().rstrip(".") for said_u in said]:
+                ok = False
+                why.append(f"no utterance {u!r}")
         for h in step.once:
             if text.count(h) > 1:
                 ok = False
