@@ -424,11 +424,6 @@ def check_windows(t, which):
                     time.sleep(1.0)
                     print(f"note {what}: after 否 the main window is "
                           f"{'' if active(main_win) else 'not '}active")
-                    if not active(main_win):
-                        # A click on the main window's caption gives it the focus.
-                        xdo(s.env, "mousemove", str(bar[0] + 40), str(bar[1] + 12))
-                        xdo(s.env, "click", "1")
-                        wait_for(lambda: active(main_win), what="the main window active")
                 else:
                     try:
                         wait_for(lambda: active(main_win), timeout=5,
@@ -450,10 +445,13 @@ def check_windows(t, which):
                     kwin.on(CONDUCTOR, "c.closeWindow();")
                 wait_for(lambda: window(app, CONDUCTOR) is None, what="the conductor window to go")
                 time.sleep(0.5)
-                # (weston chooses the next window itself, and the next round asks nothing of it.)
-                if which != "weston" and not active(main_win):
+                if not active(main_win):
                     if own_bars:
+                        # A click on the main window's caption, the only window left, gives it
+                        # the focus (the pointer enters it afresh: weston's output needs that).
+                        xdo(s.env, "mousemove", "1", "1")
                         xdo(s.env, "mousemove", str(bar[0] + 40), str(bar[1] + 12))
+                        time.sleep(0.2)
                         xdo(s.env, "click", "1")
                     else:
                         kwin.on(MAIN, "if (workspace.activeWindow !== undefined)"
