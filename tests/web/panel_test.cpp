@@ -34,6 +34,16 @@ const QString kProductFinder =
     QStringLiteral("http://" MAGCALC_TEST_SITE_HOST "/html/findtransformer.asp?type=show1");
 
 // A small window like the program's: a field and a web panel at the bottom.
+// The link's text: the address as a link, in the colour the palette gives it.
+bool linksTo(const QLabel* link, const QString& address)
+{
+    return QRegularExpression(
+               QStringLiteral("^<a href=\"%1\" style=\"color: #[0-9a-f]{6}\">%1</a>$")
+                   .arg(QRegularExpression::escape(address)))
+        .match(link->text())
+        .hasMatch();
+}
+
 struct PanelWindow {
     PanelWindow()
     {
@@ -186,12 +196,7 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
     EXPECT_TRUE(w.panel->link()->isVisible());
     EXPECT_FALSE(w.panel->browser()->isVisible());
     const QString address = page.toString();
-    EXPECT_TRUE(
-        QRegularExpression(QStringLiteral("^<a href=\"%1\" style=\"color: #[0-9a-f]{6}\">%1</a>$")
-                               .arg(QRegularExpression::escape(address)))
-            .match(w.panel->link()->text())
-            .hasMatch())
-        << w.panel->link()->text().toStdString();
+    EXPECT_TRUE(linksTo(w.panel->link(), address)) << w.panel->link()->text().toStdString();
     EXPECT_TRUE(w.panel->link()->toolTip().contains(QString::fromUtf8("无法访问")))
         << w.panel->link()->toolTip().toStdString();
     EXPECT_EQ(w.panel->link()->accessibleDescription(), w.panel->link()->toolTip());
@@ -512,7 +517,7 @@ TEST(WebPanel, ShowsTheAddressAsALinkToTheDefaultBrowser)
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(w.panel->browser(), nullptr);
     EXPECT_TRUE(link->isVisible());
-    EXPECT_EQ(link->text(), "<a href=\"" + kProductFinder + "\">" + kProductFinder + "</a>");
+    EXPECT_TRUE(linksTo(link, kProductFinder)) << link->text().toStdString();
 
     OpenedAddresses opened;
     // A click on the text of the link.
