@@ -109,9 +109,21 @@ def back(what, *hears, field=None):
     return Step(what, ["shift+Tab"], hears, field=field)
 
 
+def orca_release():
+    r = subprocess.run(["orca", "--version"], capture_output=True, text=True)
+    m = re.search(r"(\d+)\.", r.stdout + r.stderr)
+    return int(m.group(1)) if m else 0
+
+
+# Orca 43 (Debian 12) tells a list's opening by its size ("List with 2 items") before the item
+# under the selection; Orca 48 (Debian 13) goes straight to the item.
+TELLS_LIST_SIZE = orca_release() < 48
+
+
 def open_list(what, items, current):
-    """Alt+Down on a combo: the list's opening (its size) and the item under the selection."""
-    return Step(what, ["alt+Down"], [f"{items} items"], utters=[current])
+    """Alt+Down on a combo: the list's opening and the item under the selection."""
+    return Step(what, ["alt+Down"], [f"{items} items"] if TELLS_LIST_SIZE else [],
+                utters=[current])
 
 
 # Drum-core window: the focus starts in the core type.
