@@ -22,7 +22,7 @@ constexpr int kCorePermeability = 2300;
 
 void MainWindow::connectAirGapCalculator()
 {
-    connect(airGap_.compute, &QPushButton::clicked, this, [this] { computeAirGap(); });
+    connect(c_.airGap.compute, &QPushButton::clicked, this, [this] { computeAirGap(); });
 }
 
 void MainWindow::computeAirGap()
@@ -31,23 +31,23 @@ void MainWindow::computeAirGap()
     // division by zero: the fault ends the click at that step and what was written stays.
     runHandler([this] {
         // 1.
-        const Real inductance = readField(airGap_.inductance);
-        const Real turns = readField(airGap_.turns);
-        Real pathLength = readField(airGap_.pathLength);
-        const Real section = readField(airGap_.coreSection);
+        const Real inductance = readField(c_.airGap.inductance);
+        const Real turns = readField(c_.airGap.turns);
+        Real pathLength = readField(c_.airGap.pathLength);
+        const Real section = readField(c_.airGap.coreSection);
         // 2. nH per turn squared.
         const Real al = (inductance * 1000.0) / (turns * turns);
         // 3.
-        writeField(airGap_.permeability, formulas::EffectivePermeability(
-                                             al.value(), pathLength.value(), section.value()));
+        writeField(c_.airGap.permeability, formulas::EffectivePermeability(
+                                               al.value(), pathLength.value(), section.value()));
         // 4. The gap follows the whole-number permeability as the field shows it.
-        const double permeability = readField(airGap_.permeability);
-        pathLength = readField(airGap_.pathLength);
+        const double permeability = readField(c_.airGap.permeability);
+        pathLength = readField(c_.airGap.pathLength);
         // 5.
-        writeField(airGap_.gap,
+        writeField(c_.airGap.gap,
                    formulas::GapLength(kCorePermeability, permeability, pathLength.value()));
         // 6.
-        writeField(banner_, "Gap:" + fieldText(airGap_.gap) + "mm");
-        ui::announce(this, banner_->text());
+        writeField(c_.banner, "Gap:" + fieldText(c_.airGap.gap) + "mm");
+        ui::announce(this, c_.banner->text());
     });
 }

@@ -22,16 +22,16 @@ using ui::writeField;
 
 void MainWindow::connectLeakageEstimator()
 {
-    connect(leakage_.meanTurnLength, &QLineEdit::textChanged, this,
+    connect(c_.leakage.meanTurnLength, &QLineEdit::textChanged, this,
             [this] { normaliseMeanTurnLength(); });
-    connect(leakage_.insulationLayers, &QLineEdit::textChanged, this,
+    connect(c_.leakage.insulationLayers, &QLineEdit::textChanged, this,
             [this] { updateInsulationThickness(); });
-    connect(leakage_.tapeThickness, &QLineEdit::textChanged, this,
+    connect(c_.leakage.tapeThickness, &QLineEdit::textChanged, this,
             [this] { updateInsulationThickness(); });
-    connect(leakage_.leakageInductance, &QLineEdit::textChanged, this,
+    connect(c_.leakage.leakageInductance, &QLineEdit::textChanged, this,
             [this] { writeLeakageBanner(); });
     // However a winding is chosen, and again on a click on the chosen one.
-    for (QRadioButton* winding : {leakage_.ordinaryWinding, leakage_.sandwichWinding})
+    for (QRadioButton* winding : {c_.leakage.ordinaryWinding, c_.leakage.sandwichWinding})
         ui::onChosen(winding, [this] { estimateLeakage(); });
 }
 
@@ -39,23 +39,24 @@ void MainWindow::estimateLeakage()
 {
     runHandler([this] {
         // 1. One interface between the windings, or two around a sandwiched secondary.
-        const int n = leakage_.ordinaryWinding->isChecked() ? 1 : 2;
+        const int n = c_.leakage.ordinaryWinding->isChecked() ? 1 : 2;
         // 2. The mean turn length as its change handler leaves it.
-        writeField(leakage_.meanTurnLength, NumberToText(readField(leakage_.meanTurnLength)));
+        writeField(c_.leakage.meanTurnLength, NumberToText(readField(c_.leakage.meanTurnLength)));
         // 3.
-        const double turns = readField(leakage_.primaryTurns);
-        const double meanTurn = readField(leakage_.meanTurnLength);
-        const double width = readField(leakage_.windingWidth);
-        const double insulation = readField(leakage_.insulationThickness);
-        const double build = readField(leakage_.windingBuild);
+        const double turns = readField(c_.leakage.primaryTurns);
+        const double meanTurn = readField(c_.leakage.meanTurnLength);
+        const double width = readField(c_.leakage.windingWidth);
+        const double insulation = readField(c_.leakage.insulationThickness);
+        const double build = readField(c_.leakage.windingBuild);
         // 4. A winding width of 0 divides by zero: the fault ends the click here, and LS and the
         //    banner keep what they showed.
-        writeField(leakage_.leakageInductance, NumberToText(formulas::LeakageInductance(
-                                                   turns, meanTurn, n, width, insulation, build)));
+        writeField(c_.leakage.leakageInductance,
+                   NumberToText(
+                       formulas::LeakageInductance(turns, meanTurn, n, width, insulation, build)));
         // 5. The banner shows this result even when LS already showed the same text (and its
         //    change therefore did not run): an air-gap result may stand there since.
         writeLeakageBanner();
-        ui::announce(this, ui::spokenValue(leakage_.leakageInductance));
+        ui::announce(this, ui::spokenValue(c_.leakage.leakageInductance));
     });
 }
 
@@ -63,20 +64,20 @@ void MainWindow::normaliseMeanTurnLength()
 {
     // Rewriting raises the change again once; the second round finds the text settled.
     runHandler([this] {
-        writeField(leakage_.meanTurnLength, NumberToText(readField(leakage_.meanTurnLength)));
+        writeField(c_.leakage.meanTurnLength, NumberToText(readField(c_.leakage.meanTurnLength)));
     });
 }
 
 void MainWindow::updateInsulationThickness()
 {
     runHandler([this] {
-        const Real layers = readField(leakage_.insulationLayers);
-        const Real thickness = readField(leakage_.tapeThickness);
-        writeField(leakage_.insulationThickness, NumberToText((layers * thickness).value()));
+        const Real layers = readField(c_.leakage.insulationLayers);
+        const Real thickness = readField(c_.leakage.tapeThickness);
+        writeField(c_.leakage.insulationThickness, NumberToText((layers * thickness).value()));
     });
 }
 
 void MainWindow::writeLeakageBanner()
 {
-    writeField(banner_, "Ls:" + fieldText(leakage_.leakageInductance) + "uH");
+    writeField(c_.banner, "Ls:" + fieldText(c_.leakage.leakageInductance) + "uH");
 }

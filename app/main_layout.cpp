@@ -1,17 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Layout of the main window Form1: every control with its container, its place and size in
 // twips (frames relative to the window, controls relative to their frame), its caption or
-// default text; then the keyboard order and the looks that are not places.
+// default text; the keyboard order; then the looks that are not places.
 
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 
-#include "app/main_window.h"
+#include "app/main_layout.h"
 #include "ui/accessibility.h"
-#include "web/panel_row.h"
-#include "web/web_panel.h"
 
 namespace {
 
@@ -22,9 +20,29 @@ constexpr unsigned kBannerBackground = 0x00FFC0C0;  // light blue
 constexpr unsigned kNoteBackground = 0x00C0C0C0;    // grey
 constexpr unsigned kNoteText = 0x00000000;          // black
 
+// Keyboard order: the leakage estimator, the banner, the selector, the air-gap calculator.
+constexpr const char* kTabOrder[] = {
+    "N1",         "Lm",         "TTH",        "WTH",    "LS",    "windW",
+    "Option1(0)", "Option1(1)", "Text1",      "Text2",  "Text3", "Option2(0)",
+    "Option2(1)", "Option2(2)", "Option2(3)", "txtAE",  "txtLe", "txtL",
+    "txtTurns",   "txtUe",      "Command1",   "txtGap",
+};
+
 }  // namespace
 
-ui::Layout buildMainLayout(QWidget* window)
+namespace app {
+
+// The layout table of Form1 built into window; the returned layout names every control.
+static ui::Layout buildLayout(QWidget* window);
+
+// clang-format off
+const CalculatorWindow::Form kForm = {
+    // name, caption, client area (twips), layout table, keyboard order, answer to a fault
+    "Form1", "变压器漏感估算", 5145, 9000, buildLayout, kTabOrder, CalculatorWindow::OnFault::Beep,
+};
+// clang-format on
+
+static ui::Layout buildLayout(QWidget* window)
 {
     // clang-format off
     ui::Layout layout = ui::buildLayout(window, {
@@ -93,7 +111,6 @@ ui::Layout buildMainLayout(QWidget* window)
         {"WebBrowser1",   Kind::Panel,  "",           0,  6960, 4935, 2055},
     });
     // clang-format on
-    web::fillPanelRow(layout);
 
     // The banner: large purple figures on light blue, right-aligned.
     auto* banner = layout.get<QLineEdit>(QStringLiteral("Text3"));
@@ -146,21 +163,12 @@ ui::Layout buildMainLayout(QWidget* window)
 
     // Only one of the two estimator frames shows at a time; the leakage frame at start.
     layout.widget(QStringLiteral("Frame3"))->hide();
-
-    // Keyboard order: the leakage estimator, the banner, the selector, the air-gap calculator.
-    ui::setTabOrder(layout,
-                    {
-                        "N1",         "Lm",         "TTH",        "WTH",    "LS",    "windW",
-                        "Option1(0)", "Option1(1)", "Text1",      "Text2",  "Text3", "Option2(0)",
-                        "Option2(1)", "Option2(2)", "Option2(3)", "txtAE",  "txtLe", "txtL",
-                        "txtTurns",   "txtUe",      "Command1",   "txtGap",
-                    });
     return layout;
 }
 
-MainControls mainControls(const ui::Layout& layout)
+Controls bindControls(const ui::Layout& layout)
 {
-    MainControls c;
+    Controls c;
     ui::bind(c.banner, layout, "Text3");
     for (int i = 0; i < int(c.calculator.size()); ++i)
         ui::bind(c.calculator[i], layout, ui::groupName("Option2", i).toUtf8().constData());
@@ -189,6 +197,7 @@ MainControls mainControls(const ui::Layout& layout)
     ui::bind(airGap.compute, layout, "Command1");
 
     ui::bind(c.logo, layout, "Image1");
-    ui::bind(c.panel, layout, "WebBrowser1");
     return c;
 }
+
+}  // namespace app

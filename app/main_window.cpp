@@ -1,81 +1,91 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Form1 itself: creation, load, the calculator selector and the program's end.
+// Form1 itself: creation, the calculator selector and the program's end.
 
 #include "app/main_window.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPixmap>
 #include <QRadioButton>
 
-#include "numeric/numtext.h"
+#include "conductor/conductor_window.h"
+#include "drumcore/drumcore_window.h"
 #include "ui/accessibility.h"
 #include "ui/option_group.h"
 #include "ui/picture.h"
-#include "web/site.h"
 #include "web/site_link.h"
-#include "web/web_panel.h"
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
+static_assert(std::tuple_size_v<decltype(app::Controls::calculator)> == kCalculatorCount,
+              "one option of the selector a calculator");
+
+MainWindow::MainWindow(QWidget* parent)
+    : CalculatorWindow(app::kForm, parent), c_(app::bindControls(layout()))
 {
-    ui::setupToolWindow(this, "Form1", QString::fromUtf8("变压器漏感估算"), 5145, 9000);
-    layout_ = buildMainLayout(this);
-    const MainControls controls = mainControls(layout_);
-    banner_ = controls.banner;
-    calculator_ = controls.calculator;
-    leakage_ = controls.leakage;
-    airGap_ = controls.airGap;
-    webPanel_ = controls.panel;
-
     // The logo: read from the program's folder; without the file the picture stays empty.
-    const QPixmap picture = ui::readPicture(controls.logo, QStringLiteral("logo.jpg"));
+    const QPixmap picture = ui::readPicture(c_.logo, QStringLiteral("logo.jpg"));
     if (!picture.isNull())
-        controls.logo->setPixmap(picture);
-    web::openHomePageOnClick(controls.logo);
+        c_.logo->setPixmap(picture);
+    web::openHomePageOnClick(c_.logo);
     // After the window's own keyboard order, before the web panel.
-    ui::keyboardLink(controls.logo, QString::fromUtf8("网站主页"), airGap_.gap);
+    ui::keyboardLink(c_.logo, QString::fromUtf8("网站主页"), c_.airGap.gap);
 
-    for (int i = 0; i < int(calculator_.size()); ++i) {
+    for (QRadioButton* option : c_.calculator) {
         // However the option is chosen (a screen reader's action too), and also when the one
         // already chosen is clicked: that brings its window back, which may have been closed.
-        ui::onChosen(calculator_[i], [this, i] { onCalculatorChosen(i); });
+        ui::onChosen(option, [this] { onCalculatorChosen(); });
     }
     connectLeakageEstimator();
     connectAirGapCalculator();
-    ui::tabStopOnChosenOption({leakage_.ordinaryWinding, leakage_.sandwichWinding});
-    ui::tabStopOnChosenOption({calculator_.begin(), calculator_.end()});
+    ui::tabStopOnChosenOption({c_.leakage.ordinaryWinding, c_.leakage.sandwichWinding});
+    ui::tabStopOnChosenOption({c_.calculator.begin(), c_.calculator.end()});
 
-    leakage_.primaryTurns->setFocus(Qt::OtherFocusReason);
+    c_.leakage.primaryTurns->setFocus(Qt::OtherFocusReason);
 }
 
-MainWindow::~MainWindow()
-{
-    // The controls outlive this part of the window while it is taken down: none of their
-    // signals may reach a handler any more.
-    for (QObject* control : findChildren<QObject*>())
-        control->disconnect(this);
-}
-
-void MainWindow::load() { webPanel_->navigate(web::ProductFinderAddress()); }
-
-void MainWindow::onCalculatorChosen(int)
+void MainWindow::onCalculatorChosen()
 {
     // Each option is tested in index order for being the chosen one; the group lets only one
     // be chosen, so exactly one action runs.
-    if (calculator_[0]->isChecked()) {
-        leakage_.frame->show();
-        airGap_.frame->hide();
+    for (std::size_t option = 0; option < kCalculatorCount; ++option) {
+        if (!c_.calculator[option]->isChecked())
+            continue;
+        if (kCalculators[option].window) {
+            showWindow(option);
+            continue;
+        }
+        // The option's frame shows, the others hide, in the table's order.
+        for (const Calculator& other : kCalculators) {
+            if (!other.frame)
+                continue;
+            QWidget* frame = layout().widget(QString::fromUtf8(other.frame));
+            frame->setVisible(&other == &kCalculators[option]);
+        }
     }
-    if (calculator_[1]->isChecked())
-        showDrumCoreWindow();
-    if (calculator_[2]->isChecked())
-        showConductorWindow();
-    if (calculator_[3]->isChecked()) {
-        leakage_.frame->hide();
-        airGap_.frame->show();
-    }
+}
+
+CalculatorWindow* MainWindow::showWindow(std::size_t option)
+{
+    return windows_[option].showMade(
+        [this, option] { return kCalculators[option].make(this, kept_); });
+}
+
+CalculatorWindow* MainWindow::showWindow(const CalculatorWindow::Form& form)
+{
+    for (std::size_t option = 0; option < kCalculatorCount; ++option)
+        if (kCalculators[option].window == &form)
+            return showWindow(option);
+    return nullptr;
+}
+
+DrumCoreWindow* MainWindow::showDrumCoreWindow()
+{
+    return static_cast<DrumCoreWindow*>(showWindow(drumcore::kForm));
+}
+
+ConductorWindow* MainWindow::showConductorWindow()
+{
+    return static_cast<ConductorWindow*>(showWindow(conductor::kForm));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -86,10 +96,4 @@ void MainWindow::closeEvent(QCloseEvent* event)
     // leaves the event loop, and nothing handles events after it.
     event->accept();
     QCoreApplication::exit(0);
-}
-
-void MainWindow::runHandler(const std::function<void()>& body)
-{
-    if (!numeric::RunGuarded(body))
-        QApplication::beep();
 }

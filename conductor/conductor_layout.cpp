@@ -5,8 +5,6 @@
 
 #include "ui/accessibility.h"
 #include "ui/shape.h"
-#include "web/panel_row.h"
-#include "web/web_panel.h"
 
 namespace conductor {
 
@@ -18,7 +16,26 @@ constexpr unsigned kRed = 0x000000FF;
 constexpr unsigned kOrange = 0x000080FF;
 constexpr unsigned kLightOrange = 0x0080C0FF;
 
-ui::Layout buildConductorLayout(QWidget* window)
+// Qt's focus chain skips the fields of a hidden frame by itself.
+constexpr const char* kTabOrder[] = {
+    "TxtHftMax",   "TxtHfT",    "TxtF",       "TxtFoilS",    "TxtFoilLeng", "TxtFoilDCR",
+    "TxtFoilWeig", "TxtFoilWd", "TxtFoilTh",  "TxtLitzWeig", "TxtLitzDCR",  "TxtLitzLeng",
+    "TxtLitzS",    "TxtLitzP",  "TxtLitzD",   "TxtRac",      "TxtR",        "TxtJ",
+    "TxtI",        "TxtAwg",    "TxtWireDCR", "TxtWireWeig", "TxtWireLeng", "CmbWire",
+    "TxtWireOM",   "TxtWireS",  "TxtWireD",   "Option1",     "Option2",     "WebBrowser1",
+};
+
+// Creates every control of the window inside window.
+static ui::Layout buildLayout(QWidget* window);
+
+// clang-format off
+const CalculatorWindow::Form kForm = {
+    // name, caption, client area (twips), layout table, keyboard order, answer to a fault
+    "Form3", "高频导线趋肤效应", 5640, 6945, buildLayout, kTabOrder, CalculatorWindow::OnFault::Quiet,
+};
+// clang-format on
+
+static ui::Layout buildLayout(QWidget* window)
 {
     // Frames relative to the window, their controls relative to the frame (twips).
     // clang-format off
@@ -105,7 +122,6 @@ ui::Layout buildConductorLayout(QWidget* window)
         {"WebBrowser1", Kind::Panel, "", 0, 4800, 5655, 2055},
     });
     // clang-format on
-    web::WebPanel* web = web::fillPanelRow(layout);
 
     // Drawings: border and fill (none for the bundle's outline).
     struct Paint {
@@ -170,24 +186,10 @@ ui::Layout buildConductorLayout(QWidget* window)
     layout.get<QWidget>("Frame2")->hide();
     layout.get<QWidget>("Frame3")->hide();
 
-    // Qt's focus chain skips the fields of a hidden frame by itself. Qt moves only widgets
-    // that take the focus; the panel holds none until its content exists, so it takes the
-    // focus for as long as it is put at its place.
-    web->setFocusPolicy(Qt::TabFocus);
-    ui::setTabOrder(layout,
-                    {
-                        "TxtHftMax",  "TxtHfT",      "TxtF",        "TxtFoilS",  "TxtFoilLeng",
-                        "TxtFoilDCR", "TxtFoilWeig", "TxtFoilWd",   "TxtFoilTh", "TxtLitzWeig",
-                        "TxtLitzDCR", "TxtLitzLeng", "TxtLitzS",    "TxtLitzP",  "TxtLitzD",
-                        "TxtRac",     "TxtR",        "TxtJ",        "TxtI",      "TxtAwg",
-                        "TxtWireDCR", "TxtWireWeig", "TxtWireLeng", "CmbWire",   "TxtWireOM",
-                        "TxtWireS",   "TxtWireD",    "Option1",     "Option2",   "WebBrowser1",
-                    });
-    web->setFocusPolicy(Qt::NoFocus);
     return layout;
 }
 
-Controls conductorControls(const ui::Layout& layout)
+Controls bindControls(const ui::Layout& layout)
 {
     Controls c;
     ui::bind(c.wire.diameter, layout, "TxtWireD");
@@ -225,7 +227,6 @@ Controls conductorControls(const ui::Layout& layout)
 
     ui::bind(c.toLitz, layout, "Option1");
     ui::bind(c.toFoil, layout, "Option2");
-    ui::bind(c.panel, layout, "WebBrowser1");
     return c;
 }
 

@@ -11,10 +11,7 @@
 
 #include "ui/field.h"
 #include "ui/layout_table.h"
-
-namespace web {
-class WebPanel;
-}
+#include "web/calculator_window.h"
 
 namespace conductor {
 
@@ -70,13 +67,13 @@ struct Controls {
     FoilControls foil;
     QRadioButton* toLitz = nullptr;  // Option1
     QRadioButton* toFoil = nullptr;  // Option2
-    web::WebPanel* panel = nullptr;  // WebBrowser1
 };
 
-// Creates every control of the window inside window (client area 5640 x 6945 twips).
-ui::Layout buildConductorLayout(QWidget* window);
+// Form3: its name, caption, client area (twips), layout table and keyboard order; a fault in a
+// handler ends it quietly.
+extern const CalculatorWindow::Form kForm;
 
-// The controls of a layout made by buildConductorLayout.
-Controls conductorControls(const ui::Layout& layout);
+// The controls of the layout kForm builds, bound by their object names.
+Controls bindControls(const ui::Layout& layout);
 
 }  // namespace conductor

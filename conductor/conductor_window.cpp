@@ -9,86 +9,66 @@
 #include "ui/option_group.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
-#include "web/web_panel.h"
 
 ConductorWindow::ConductorWindow(QWidget* parent) : ConductorWindow(ownMaterial_, parent) {}
 
 ConductorWindow::ConductorWindow(conductor::CurrentMaterial& kept, QWidget* parent)
-    : QWidget(parent), material_(kept)
+    : CalculatorWindow(conductor::kForm, parent), material_(kept),
+      c_(conductor::bindControls(layout()))
 {
-    ui::setupToolWindow(this, "Form3", QString::fromUtf8("高频导线趋肤效应"), 5640, 6945);
-    layout_ = conductor::buildConductorLayout(this);
-    const conductor::Controls controls = conductor::conductorControls(layout_);
-    wire_ = controls.wire;
-    skin_ = controls.skin;
-    litz_ = controls.litz;
-    foil_ = controls.foil;
-    toLitz_ = controls.toLitz;
-    toFoil_ = controls.toFoil;
-    webPanel_ = controls.panel;
-
     connectHandlers();
 
     // The window opens with the focus in the largest-diameter field.
-    skin_.largestDiameter->setFocus(Qt::OtherFocusReason);
-}
-
-ConductorWindow::~ConductorWindow()
-{
-    // The controls outlive this part of the window: QWidget's destructor hides them, and the
-    // combo's line edit losing the focus can still report a choice (its text matched a list
-    // entry). No handler may run on a window that is half gone.
-    for (QObject* control : findChildren<QObject*>())
-        QObject::disconnect(control, nullptr, this, nullptr);
+    c_.skin.largestDiameter->setFocus(Qt::OtherFocusReason);
 }
 
 void ConductorWindow::connectHandlers()
 {
     // A choice in the list and every change of the combo's text; a choice that also changes
     // the text computes the wire twice, with the same result.
-    connect(wire_.material, &QComboBox::editTextChanged, this, &ConductorWindow::onMaterialChanged);
-    connect(wire_.material, &QComboBox::activated, this, &ConductorWindow::onMaterialChanged);
-    connect(wire_.diameter, &ui::Field::enterPressed, this, &ConductorWindow::onWireDiameterEnter);
-    connect(wire_.length, &ui::Field::enterPressed, this, &ConductorWindow::onWireLengthEnter);
-    connect(wire_.gauge, &ui::Field::enterPressed, this, &ConductorWindow::onGaugeEnter);
-    connect(wire_.current, &ui::Field::enterPressed, this, &ConductorWindow::onCurrentEnter);
-    connect(wire_.currentDensity, &ui::Field::enterPressed, this,
+    connect(c_.wire.material, &QComboBox::editTextChanged, this,
+            &ConductorWindow::onMaterialChanged);
+    connect(c_.wire.material, &QComboBox::activated, this, &ConductorWindow::onMaterialChanged);
+    connect(c_.wire.diameter, &ui::Field::enterPressed, this,
+            &ConductorWindow::onWireDiameterEnter);
+    connect(c_.wire.length, &ui::Field::enterPressed, this, &ConductorWindow::onWireLengthEnter);
+    connect(c_.wire.gauge, &ui::Field::enterPressed, this, &ConductorWindow::onGaugeEnter);
+    connect(c_.wire.current, &ui::Field::enterPressed, this, &ConductorWindow::onCurrentEnter);
+    connect(c_.wire.currentDensity, &ui::Field::enterPressed, this,
             &ConductorWindow::onCurrentDensityEnter);
     // However a conversion is chosen (a screen reader's action too), and on a click.
-    ui::onChosen(toLitz_, [this] { showLitzFrame(); });
-    ui::onChosen(toFoil_, [this] { showFoilFrame(); });
+    ui::onChosen(c_.toLitz, [this] { showLitzFrame(); });
+    ui::onChosen(c_.toFoil, [this] { showFoilFrame(); });
 
-    connect(skin_.frequency, &ui::Field::enterPressed, this, &ConductorWindow::onFrequencyEnter);
-    connect(skin_.depth, &QLineEdit::textChanged, this, &ConductorWindow::onSkinDepthChanged);
-    connect(skin_.depth, &ui::Field::enterPressed, this, &ConductorWindow::onSkinDepthEnter);
-    connect(wire_.acRatio, &QLineEdit::textChanged, this, &ConductorWindow::onAcRatioChanged);
+    connect(c_.skin.frequency, &ui::Field::enterPressed, this, &ConductorWindow::onFrequencyEnter);
+    connect(c_.skin.depth, &QLineEdit::textChanged, this, &ConductorWindow::onSkinDepthChanged);
+    connect(c_.skin.depth, &ui::Field::enterPressed, this, &ConductorWindow::onSkinDepthEnter);
+    connect(c_.wire.acRatio, &QLineEdit::textChanged, this, &ConductorWindow::onAcRatioChanged);
 
-    connect(litz_.strandDiameter, &QLineEdit::textChanged, this,
+    connect(c_.litz.strandDiameter, &QLineEdit::textChanged, this,
             &ConductorWindow::onStrandDiameterChanged);
-    connect(litz_.strandDiameter, &ui::Field::enterPressed, this,
+    connect(c_.litz.strandDiameter, &ui::Field::enterPressed, this,
             &ConductorWindow::onStrandDiameterEnter);
-    connect(litz_.length, &ui::Field::enterPressed, this, &ConductorWindow::onLitzLengthEnter);
-    connect(litz_.strandCount, &ui::Field::enterPressed, this,
+    connect(c_.litz.length, &ui::Field::enterPressed, this, &ConductorWindow::onLitzLengthEnter);
+    connect(c_.litz.strandCount, &ui::Field::enterPressed, this,
             &ConductorWindow::onStrandCountEnter);
 
-    connect(foil_.thickness, &ui::Field::enterPressed, this,
+    connect(c_.foil.thickness, &ui::Field::enterPressed, this,
             &ConductorWindow::onFoilThicknessEnter);
-    connect(foil_.width, &ui::Field::enterPressed, this, &ConductorWindow::onFoilWidthEnter);
-    connect(foil_.length, &ui::Field::enterPressed, this, &ConductorWindow::onFoilLengthEnter);
+    connect(c_.foil.width, &ui::Field::enterPressed, this, &ConductorWindow::onFoilWidthEnter);
+    connect(c_.foil.length, &ui::Field::enterPressed, this, &ConductorWindow::onFoilLengthEnter);
 }
 
-void ConductorWindow::load()
+void ConductorWindow::loadControls()
 {
     // 1-2. The materials in table order; selecting the first computes the wire (empty
     // diameter), so copper is the current material again at every load.
     {
-        const QSignalBlocker quiet(wire_.material);
-        wire_.material->clear();
+        const QSignalBlocker quiet(c_.wire.material);
+        c_.wire.material->clear();
         for (const conductor::WireMaterial& m : conductor::WireMaterials)
-            wire_.material->addItem(QString::fromUtf8(m.comboText));
-        wire_.material->setCurrentIndex(0);
+            c_.wire.material->addItem(QString::fromUtf8(m.comboText));
+        c_.wire.material->setCurrentIndex(0);
     }
     computeWire();
-    // 3. The web panel.
-    webPanel_->navigate(web::ProductFinderAddress());
 }

@@ -7,32 +7,30 @@
 // litz frame in litz_handlers.cpp, the foil frame in foil_handlers.cpp; the controls are in
 // conductor_layout.cpp.
 
-#include <QWidget>
-
 #include <string>
 
 #include "conductor/conductor_layout.h"
 #include "conductor/wire_materials.h"
-#include "ui/layout_table.h"
+#include "web/calculator_window.h"
 
-class ConductorWindow : public QWidget {
+class ConductorWindow : public CalculatorWindow {
     Q_OBJECT
 public:
     // A window computing in a material of its own.
     explicit ConductorWindow(QWidget* parent = nullptr);
     // A window computing in the material its owner keeps, which outlives the window.
     explicit ConductorWindow(conductor::CurrentMaterial& kept, QWidget* parent = nullptr);
-    ~ConductorWindow() override;
-    // The window's load: material list (selects copper), web panel.
-    void load();
     // Recomputes the single wire from its diameter, material and length.
     void computeWire();
+
+protected:
+    // The window's own load: the material list (selects copper).
+    void loadControls() override;
 
 private:
     void connectHandlers();
 
-    // Single wire. computeWireSteps throws numeric::Fault; the event handlers end quietly at
-    // one.
+    // Single wire. computeWireSteps throws numeric::Fault; the event handlers end at one.
     void computeWireSteps();
     void onMaterialChanged();
     void onWireDiameterEnter();
@@ -70,12 +68,5 @@ private:
     // The material the single wire was last computed in; the litz bundle is computed in it.
     conductor::CurrentMaterial& material_;
 
-    ui::Layout layout_;
-    conductor::WireControls wire_;
-    conductor::SkinControls skin_;
-    conductor::LitzControls litz_;
-    conductor::FoilControls foil_;
-    QRadioButton* toLitz_ = nullptr;
-    QRadioButton* toFoil_ = nullptr;
-    web::WebPanel* webPanel_ = nullptr;
+    const conductor::Controls c_;
 };

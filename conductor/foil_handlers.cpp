@@ -11,7 +11,6 @@
 using conductor::Copper;
 using numeric::FormatFixed;
 using numeric::Real;
-using numeric::RunGuarded;
 using ui::readField;
 using ui::writeField;
 
@@ -24,26 +23,26 @@ double lengthMm(const QLineEdit* field) { return (Real(readField(field)) * 1000)
 // thickness) and the length.
 void ConductorWindow::writeFoilWeightAndResistance()
 {
-    writeField(foil_.weight,
-               FormatFixed(formulas::ConductorWeight(Copper.density, readField(foil_.section),
-                                                     lengthMm(foil_.length)),
+    writeField(c_.foil.weight,
+               FormatFixed(formulas::ConductorWeight(Copper.density, readField(c_.foil.section),
+                                                     lengthMm(c_.foil.length)),
                            "0.000"));
-    writeField(foil_.resistance,
-               formulas::ConductorResistance(Copper.resistivity, readField(foil_.section),
-                                             lengthMm(foil_.length)));
+    writeField(c_.foil.resistance,
+               formulas::ConductorResistance(Copper.resistivity, readField(c_.foil.section),
+                                             lengthMm(c_.foil.length)));
 }
 
 // The width of a foil of the cross-section and thickness, to one decimal.
 void ConductorWindow::writeFoilWidth()
 {
-    writeField(foil_.width, FormatFixed(formulas::FoilDimension(readField(foil_.section),
-                                                                readField(foil_.thickness)),
-                                        "0.0"));
+    writeField(c_.foil.width, FormatFixed(formulas::FoilDimension(readField(c_.foil.section),
+                                                                  readField(c_.foil.thickness)),
+                                          "0.0"));
 }
 
 void ConductorWindow::onFoilThicknessEnter()
 {
-    RunGuarded([this] {
+    runHandler([this] {
         // 1. Width to one decimal.
         writeFoilWidth();
         // 2-3. Weight and resistance.
@@ -53,11 +52,12 @@ void ConductorWindow::onFoilThicknessEnter()
 
 void ConductorWindow::onFoilWidthEnter()
 {
-    RunGuarded([this] {
+    runHandler([this] {
         // 1. Thickness, also to one decimal.
-        writeField(foil_.thickness, FormatFixed(formulas::FoilDimension(readField(foil_.section),
-                                                                        readField(foil_.width)),
-                                                "0.0"));
+        writeField(c_.foil.thickness,
+                   FormatFixed(formulas::FoilDimension(readField(c_.foil.section),
+                                                       readField(c_.foil.width)),
+                               "0.0"));
         // 2-3. As for the thickness.
         writeFoilWeightAndResistance();
     });
@@ -65,13 +65,14 @@ void ConductorWindow::onFoilWidthEnter()
 
 void ConductorWindow::onFoilLengthEnter()
 {
-    RunGuarded([this] {
+    runHandler([this] {
         // 1. Width to one decimal.
         writeFoilWidth();
         // 2. Cross-section of a foil of the rounded width.
-        writeField(foil_.section,
-                   FormatFixed((Real(readField(foil_.width)) * readField(foil_.thickness)).value(),
-                               "0.000"));
+        writeField(
+            c_.foil.section,
+            FormatFixed((Real(readField(c_.foil.width)) * readField(c_.foil.thickness)).value(),
+                        "0.000"));
         // 3-4. Weight and resistance of this new cross-section.
         writeFoilWeightAndResistance();
     });

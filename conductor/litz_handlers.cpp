@@ -10,7 +10,6 @@
 
 using numeric::Pow;
 using numeric::Real;
-using numeric::RunGuarded;
 using numeric::ToSingle;
 using ui::readField;
 using ui::writeField;
@@ -18,47 +17,49 @@ using ui::writeField;
 void ConductorWindow::convertToLitz()
 {
     // 1. Strand count (Dw / d)^2, a whole number.
-    writeField(litz_.strandCount,
-               formulas::StrandCount(readField(wire_.diameter), readField(litz_.strandDiameter)));
+    writeField(c_.litz.strandCount, formulas::StrandCount(readField(c_.wire.diameter),
+                                                          readField(c_.litz.strandDiameter)));
     // 2. The rounded count read back: the equivalent diameter D = sqrt(P) * d.
-    const Real count = readField(litz_.strandCount);
-    const Real strand = readField(litz_.strandDiameter);
+    const Real count = readField(c_.litz.strandCount);
+    const Real strand = readField(c_.litz.strandDiameter);
     const double equivalent = (Pow(count, 0.5) * strand).value();
     // 3-5. The bundle, in the single wire's current material (length m -> mm).
-    writeField(litz_.section, formulas::WireArea(ToSingle(equivalent)));
-    writeField(litz_.resistance, formulas::WireResistance(
-                                     equivalent, 1, (Real(readField(litz_.length)) * 1000).value(),
-                                     material_.resistivity));
-    writeField(litz_.weight,
-               formulas::WireWeight(equivalent, 1, (Real(readField(litz_.length)) * 1000).value(),
+    writeField(c_.litz.section, formulas::WireArea(ToSingle(equivalent)));
+    writeField(c_.litz.resistance,
+               formulas::WireResistance(equivalent, 1,
+                                        (Real(readField(c_.litz.length)) * 1000).value(),
+                                        material_.resistivity));
+    writeField(c_.litz.weight,
+               formulas::WireWeight(equivalent, 1, (Real(readField(c_.litz.length)) * 1000).value(),
                                     material_.density));
 }
 
 void ConductorWindow::onStrandDiameterChanged()
 {
     // Typed or written (Enter in the strand count): a fault stops only this conversion.
-    RunGuarded([this] {
+    runHandler([this] {
         convertToLitz();
-        ui::announce(this, ui::spokenValue(litz_.strandCount));
+        ui::announce(this, ui::spokenValue(c_.litz.strandCount));
     });
 }
 
 void ConductorWindow::onStrandDiameterEnter()
 {
-    RunGuarded([this] { convertToLitz(); });
+    runHandler([this] { convertToLitz(); });
 }
 
 void ConductorWindow::onLitzLengthEnter()
 {
-    RunGuarded([this] { convertToLitz(); });
+    runHandler([this] { convertToLitz(); });
 }
 
 void ConductorWindow::onStrandCountEnter()
 {
     // A new strand-diameter text runs the conversion, which recounts the strands from the
     // rounded diameter; an unchanged text leaves the typed count and everything else.
-    RunGuarded([this] {
-        writeField(litz_.strandDiameter, formulas::StrandDiameter(readField(wire_.diameter),
-                                                                  readField(litz_.strandCount)));
+    runHandler([this] {
+        writeField(
+            c_.litz.strandDiameter,
+            formulas::StrandDiameter(readField(c_.wire.diameter), readField(c_.litz.strandCount)));
     });
 }

@@ -11,7 +11,6 @@
 using numeric::FormatFixed;
 using numeric::Pow;
 using numeric::Real;
-using numeric::RunGuarded;
 using ui::readField;
 using ui::writeField;
 
@@ -24,42 +23,42 @@ constexpr double kKHzPerHz = 0.001;
 
 void ConductorWindow::onFrequencyEnter()
 {
-    RunGuarded([this] {
+    runHandler([this] {
         // 1. Depth from the frequency; its change refreshes the AC ratio and resistance
         //    before step 2.
-        const Real f = readField(skin_.frequency);
+        const Real f = readField(c_.skin.frequency);
         if (f > Real(0))
             writeField(
-                skin_.depth,
+                c_.skin.depth,
                 FormatFixed((Real(kDepthConstant) / Pow(f * kHzPerKHz, 0.5)).value(), "0.000"));
         // 2. Whatever step 1 did: twice the depth now shown.
-        writeField(skin_.largestDiameter,
-                   FormatFixed((Real(readField(skin_.depth)) * 2).value(), "0.000"));
-        ui::announce(this, ui::spokenValue(skin_.depth));
+        writeField(c_.skin.largestDiameter,
+                   FormatFixed((Real(readField(c_.skin.depth)) * 2).value(), "0.000"));
+        ui::announce(this, ui::spokenValue(c_.skin.depth));
     });
 }
 
 void ConductorWindow::onSkinDepthChanged()
 {
     // Typed or written: a fault here stops only this handler, not the one that wrote the depth.
-    RunGuarded([this] {
+    runHandler([this] {
         writeAcRatio(FormatFixed(
-            formulas::AcResistanceFactor(readField(wire_.diameter), readField(skin_.depth)),
+            formulas::AcResistanceFactor(readField(c_.wire.diameter), readField(c_.skin.depth)),
             "0.00"));
     });
 }
 
 void ConductorWindow::onSkinDepthEnter()
 {
-    RunGuarded([this] {
+    runHandler([this] {
         // 1. Frequency from the depth.
-        const Real depth = readField(skin_.depth);
+        const Real depth = readField(c_.skin.depth);
         if (depth > Real(0))
             writeField(
-                skin_.frequency,
+                c_.skin.frequency,
                 FormatFixed((Pow(Real(kDepthConstant) / depth, 2) * kKHzPerHz).value(), "0.0"));
         // 2. Whatever step 1 did: twice the depth.
-        writeField(skin_.largestDiameter, FormatFixed((depth * 2).value(), "0.000"));
+        writeField(c_.skin.largestDiameter, FormatFixed((depth * 2).value(), "0.000"));
     });
 }
 
@@ -67,12 +66,12 @@ void ConductorWindow::onAcRatioChanged()
 {
     // The ratio shown is not read: the product uses the formula's three decimals, computed
     // afresh; no factor counts as 0.
-    RunGuarded([this] {
+    runHandler([this] {
         const Real k =
-            formulas::AcResistanceFactor(readField(wire_.diameter), readField(skin_.depth))
+            formulas::AcResistanceFactor(readField(c_.wire.diameter), readField(c_.skin.depth))
                 .toReal();
-        writeField(wire_.acResistance,
-                   FormatFixed((k * readField(wire_.resistance)).value(), "0.000000"));
+        writeField(c_.wire.acResistance,
+                   FormatFixed((k * readField(c_.wire.resistance)).value(), "0.000000"));
     });
 }
 
@@ -81,8 +80,8 @@ void ConductorWindow::writeAcRatio(const std::string& ratio)
     // Both writers of the ratio promise a fresh AC resistance. An unchanged ratio text raises
     // no change, and the AC resistance would keep a value computed for an earlier length or material, so it
     // is recomputed here; a changed text recomputes it through the change handler.
-    if (wire_.acRatio->text() == QString::fromStdString(ratio))
+    if (c_.wire.acRatio->text() == QString::fromStdString(ratio))
         onAcRatioChanged();
     else
-        writeField(wire_.acRatio, ratio);
+        writeField(c_.wire.acRatio, ratio);
 }

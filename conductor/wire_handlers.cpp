@@ -10,51 +10,50 @@
 #include "ui/field_text.h"
 
 using numeric::Real;
-using numeric::RunGuarded;
 using numeric::ToSingle;
 using ui::readField;
 using ui::writeField;
 
 void ConductorWindow::computeWire()
 {
-    RunGuarded([this] { computeWireSteps(); });
+    runHandler([this] { computeWireSteps(); });
 }
 
 void ConductorWindow::computeWireSteps()
 {
     // 1. Cross-section, from the diameter in single precision.
-    writeField(wire_.section, formulas::WireArea(ToSingle(readField(wire_.diameter))));
+    writeField(c_.wire.section, formulas::WireArea(ToSingle(readField(c_.wire.diameter))));
 
     // 2. The material, when the combo's text names one; otherwise the previous one stays.
     if (const conductor::WireMaterial* m =
-            conductor::FindWireMaterial(wire_.material->currentText()))
+            conductor::FindWireMaterial(c_.wire.material->currentText()))
         material_ = {m->resistivity, m->density};
 
     // 3. Resistance of one metre, whatever the length field says.
-    writeField(wire_.resistancePerMetre,
-               formulas::WireResistance(readField(wire_.diameter), 1, 1000, material_.resistivity));
+    writeField(c_.wire.resistancePerMetre, formulas::WireResistance(readField(c_.wire.diameter), 1,
+                                                                    1000, material_.resistivity));
     // 4-5. Weight and DC resistance of the length (m -> mm).
-    const double lengthMm = (Real(readField(wire_.length)) * 1000).value();
-    writeField(wire_.weight,
-               formulas::WireWeight(readField(wire_.diameter), 1, lengthMm, material_.density));
-    writeField(wire_.resistance, formulas::WireResistance(readField(wire_.diameter), 1, lengthMm,
-                                                          material_.resistivity));
+    const double lengthMm = (Real(readField(c_.wire.length)) * 1000).value();
+    writeField(c_.wire.weight,
+               formulas::WireWeight(readField(c_.wire.diameter), 1, lengthMm, material_.density));
+    writeField(c_.wire.resistance, formulas::WireResistance(readField(c_.wire.diameter), 1,
+                                                            lengthMm, material_.resistivity));
     // 6. Nearest gauge.
-    writeField(wire_.gauge, formulas::DiameterToAwg(ToSingle(readField(wire_.diameter))));
+    writeField(c_.wire.gauge, formulas::DiameterToAwg(ToSingle(readField(c_.wire.diameter))));
 }
 
 void ConductorWindow::onMaterialChanged() { computeWire(); }
 
 void ConductorWindow::onWireDiameterEnter()
 {
-    RunGuarded([this] {
+    runHandler([this] {
         computeWireSteps();
         // The foil frame receives the cross-section even while it is hidden.
-        writeField(foil_.section, fieldText(wire_.section));
+        writeField(c_.foil.section, fieldText(c_.wire.section));
         writeAcRatio(numeric::FormatFixed(
-            formulas::AcResistanceFactor(readField(wire_.diameter), readField(skin_.depth)),
+            formulas::AcResistanceFactor(readField(c_.wire.diameter), readField(c_.skin.depth)),
             "0.0000000"));
-        ui::announce(this, ui::spokenValue(wire_.section));
+        ui::announce(this, ui::spokenValue(c_.wire.section));
     });
 }
 
@@ -63,36 +62,36 @@ void ConductorWindow::onWireLengthEnter() { computeWire(); }
 void ConductorWindow::onGaugeEnter()
 {
     // A text such as '0.81mm': the next recomputation reads the number in front of "mm".
-    RunGuarded([this] {
-        writeField(wire_.diameter, formulas::AwgToDiameter(ToSingle(readField(wire_.gauge))));
+    runHandler([this] {
+        writeField(c_.wire.diameter, formulas::AwgToDiameter(ToSingle(readField(c_.wire.gauge))));
     });
 }
 
 void ConductorWindow::onCurrentEnter()
 {
-    RunGuarded([this] {
-        writeField(wire_.currentDensity,
-                   formulas::CurrentDensity(readField(wire_.current), readField(wire_.section)));
+    runHandler([this] {
+        writeField(c_.wire.currentDensity, formulas::CurrentDensity(readField(c_.wire.current),
+                                                                    readField(c_.wire.section)));
     });
 }
 
 void ConductorWindow::onCurrentDensityEnter()
 {
-    RunGuarded([this] {
-        writeField(wire_.diameter,
-                   formulas::WireDiameterForCurrent(ToSingle(readField(wire_.current)),
-                                                    ToSingle(readField(wire_.currentDensity))));
+    runHandler([this] {
+        writeField(c_.wire.diameter,
+                   formulas::WireDiameterForCurrent(ToSingle(readField(c_.wire.current)),
+                                                    ToSingle(readField(c_.wire.currentDensity))));
     });
 }
 
 void ConductorWindow::showLitzFrame()
 {
-    litz_.frame->show();
-    foil_.frame->hide();
+    c_.litz.frame->show();
+    c_.foil.frame->hide();
 }
 
 void ConductorWindow::showFoilFrame()
 {
-    litz_.frame->hide();
-    foil_.frame->show();
+    c_.litz.frame->hide();
+    c_.foil.frame->show();
 }

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#include "drumcore/closing_question.h"
 #include "drumcore/drumcore_window.h"
 #include "numeric/numtext.h"
 #include "ui/accessibility.h"
@@ -31,13 +32,13 @@ void DrumCoreWindow::onCoreTypeChanged()
 {
     const bool rod = coreType() == CoreType::Rod;
     const auto relabelLength = [&] {
-        core_.lengthLabel->setText(QString::fromUtf8(rod ? "长B" : "长D"));
-        ui::renameBuddy(core_.lengthLabel);
+        c_.core.lengthLabel->setText(QString::fromUtf8(rod ? "长B" : "长D"));
+        ui::renameBuddy(c_.core.lengthLabel);
     };
-    if (core_.inductorView->isChecked()) {
+    if (c_.core.inductorView->isChecked()) {
         showFigure(rod ? "R" : "DR");
         relabelLength();
-    } else if (core_.coreView->isChecked()) {
+    } else if (c_.core.coreView->isChecked()) {
         relabelLength();
         showFigure(rod ? "RC" : "DRCORE");
     }
@@ -49,88 +50,93 @@ void DrumCoreWindow::showInductorFigure() { showFigure(coreType() == CoreType::R
 
 void DrumCoreWindow::computeTurns()
 {
-    announceOutcome(
-        results_.turns, numeric::RunGuarded([this] {
-            const CoreType type = coreType();
-            // 1. AL, always.
-            writeField(
-                results_.al,
-                FormatFixed(drumcore::CoreAl(type, readField(core_.outerDiameter),
-                                             readField(core_.poleDiameter), readField(core_.length),
-                                             readField(inductor_.permeability))
-                                .value(),
-                            "0.0"));
-            // 2. Turns from the AL as written.
-            if (readField(results_.al) > 0)
-                writeTurns();
-            // 3. Largest wire; the rod core has no condition.
-            if (type == CoreType::Rod || readField(results_.turns) > 0)
-                writeLargestWire(type);
-            // 4. DC resistance.
-            if (readField(results_.wireDiameter) > 0)
-                writeDcResistance(type);
-            // 5. Copper weight, always.
-            writeCopperWeight(type);
-        }));
+    const bool finished = runHandler([this] {
+        const CoreType type = coreType();
+        // 1. AL, always.
+        writeField(
+            c_.results.al,
+            FormatFixed(drumcore::CoreAl(type, readField(c_.core.outerDiameter),
+                                         readField(c_.core.poleDiameter), readField(c_.core.length),
+                                         readField(c_.inductor.permeability))
+                            .value(),
+                        "0.0"));
+        // 2. Turns from the AL as written.
+        if (readField(c_.results.al) > 0)
+            writeTurns();
+        // 3. Largest wire; the rod core has no condition.
+        if (type == CoreType::Rod || readField(c_.results.turns) > 0)
+            writeLargestWire(type);
+        // 4. DC resistance.
+        if (readField(c_.results.wireDiameter) > 0)
+            writeDcResistance(type);
+        // 5. Copper weight, always.
+        writeCopperWeight(type);
+    });
+    if (finished)
+        announceResult(c_.results.turns);
 }
 
 void DrumCoreWindow::computePermeability()
 {
-    announceOutcome(inductor_.permeability, numeric::RunGuarded([this] {
-                        const CoreType type = coreType();
-                        // 1. The AL the turns need, a whole number (halves to even).
-                        if (readField(results_.turns) > 0)
-                            writeField(results_.al,
-                                       numeric::NumberToText(numeric::RoundHalfEven(
-                                           drumcore::AlForTurns(readField(inductor_.inductance),
-                                                                readField(results_.turns))
-                                               .value(),
-                                           0)));
-                        // 2. The permeability for the AL as written.
-                        const double ue =
-                            drumcore::Permeability(type, readField(core_.outerDiameter),
-                                                   readField(core_.poleDiameter),
-                                                   readField(core_.length), readField(results_.al))
-                                .value();
-                        writeField(inductor_.permeability,
-                                   FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
-                    }));
+    const bool finished = runHandler([this] {
+        const CoreType type = coreType();
+        // 1. The AL the turns need, a whole number (halves to even).
+        if (readField(c_.results.turns) > 0)
+            writeField(c_.results.al, numeric::NumberToText(numeric::RoundHalfEven(
+                                          drumcore::AlForTurns(readField(c_.inductor.inductance),
+                                                               readField(c_.results.turns))
+                                              .value(),
+                                          0)));
+        // 2. The permeability for the AL as written.
+        const double ue =
+            drumcore::Permeability(type, readField(c_.core.outerDiameter),
+                                   readField(c_.core.poleDiameter), readField(c_.core.length),
+                                   readField(c_.results.al))
+                .value();
+        writeField(c_.inductor.permeability, FormatFixed(ue, type == CoreType::Rod ? "0.0" : "0"));
+    });
+    if (finished)
+        announceResult(c_.inductor.permeability);
 }
 
 void DrumCoreWindow::writeTurns()
 {
-    writeField(results_.turns,
-               FormatFixed(
-                   drumcore::Turns(readField(inductor_.inductance), readField(results_.al)).value(),
-                   "0.0"));
+    writeField(
+        c_.results.turns,
+        FormatFixed(
+            drumcore::Turns(readField(c_.inductor.inductance), readField(c_.results.al)).value(),
+            "0.0"));
 }
 
 void DrumCoreWindow::writeLargestWire(CoreType type)
 {
-    writeField(results_.wireDiameter,
-               FormatFixed(drumcore::LargestWire(
-                               type, readField(core_.outerDiameter), readField(core_.poleDiameter),
-                               readField(core_.windingWidth), readField(results_.turns))
+    writeField(c_.results.wireDiameter,
+               FormatFixed(drumcore::LargestWire(type, readField(c_.core.outerDiameter),
+                                                 readField(c_.core.poleDiameter),
+                                                 readField(c_.core.windingWidth),
+                                                 readField(c_.results.turns))
                                .value(),
                            "0.000"));
 }
 
 void DrumCoreWindow::writeDcResistance(CoreType type)
 {
-    writeField(results_.resistance,
-               FormatFixed(drumcore::DcResistance(
-                               type, readField(core_.outerDiameter), readField(core_.poleDiameter),
-                               readField(results_.turns), readField(results_.wireDiameter))
+    writeField(c_.results.resistance,
+               FormatFixed(drumcore::DcResistance(type, readField(c_.core.outerDiameter),
+                                                  readField(c_.core.poleDiameter),
+                                                  readField(c_.results.turns),
+                                                  readField(c_.results.wireDiameter))
                                .value(),
                            "0.0000"));
 }
 
 void DrumCoreWindow::writeCopperWeight(CoreType type)
 {
-    writeField(results_.copperWeight,
-               FormatFixed(drumcore::CopperWeight(
-                               type, readField(core_.outerDiameter), readField(core_.poleDiameter),
-                               readField(results_.turns), readField(results_.wireDiameter))
+    writeField(c_.results.copperWeight,
+               FormatFixed(drumcore::CopperWeight(type, readField(c_.core.outerDiameter),
+                                                  readField(c_.core.poleDiameter),
+                                                  readField(c_.results.turns),
+                                                  readField(c_.results.wireDiameter))
                                .value(),
                            "0.000")
                    + kWeightEnd);
@@ -138,51 +144,45 @@ void DrumCoreWindow::writeCopperWeight(CoreType type)
 
 void DrumCoreWindow::onFieldEnter(int index)
 {
-    ui::Field* const field = fieldGroup_[index];
-    const bool finished = numeric::RunGuarded([this, field] {
+    ui::Field* const field = c_.fieldGroup[index];
+    const bool finished = runHandler([this, field] {
         const CoreType type = coreType();
         // The AL and the turns are results that the focus goes to next: told as the focus
         // arrives, with the field's name. Told as a change of text first, a screen reader takes
         // the field as already found by the time the focus comes, and says its value alone.
-        if (field == inductor_.permeability) {
+        if (field == c_.inductor.permeability) {
             const ui::NoNews toldWithTheFocus;
-            writeField(results_.al,
-                       FormatFixed(drumcore::CoreAlOnEnter(type, readField(core_.outerDiameter),
-                                                           readField(core_.poleDiameter),
-                                                           readField(core_.length),
-                                                           readField(inductor_.permeability))
+            writeField(c_.results.al,
+                       FormatFixed(drumcore::CoreAlOnEnter(type, readField(c_.core.outerDiameter),
+                                                           readField(c_.core.poleDiameter),
+                                                           readField(c_.core.length),
+                                                           readField(c_.inductor.permeability))
                                        .value(),
                                    "0.0"));
-        } else if (field == inductor_.inductance) {
+        } else if (field == c_.inductor.inductance) {
             {
                 const ui::NoNews toldWithTheFocus;
                 writeTurns();
             }
             writeLargestWire(type);
-        } else if (field == results_.wireDiameter) {
+        } else if (field == c_.results.wireDiameter) {
             writeDcResistance(type);
             writeCopperWeight(type);
         }
     });
-    if (!finished) {
-        announceOutcome(nullptr, false);
+    if (!finished)
         return;  // the focus stays where the fault happened
-    }
-    if (field == results_.wireDiameter)
-        announceOutcome(results_.resistance, true);
+    if (field == c_.results.wireDiameter)
+        announceResult(c_.results.resistance);
     // The walk stops where the next index has no field.
     if (index + 1 < drumcore::kText1Slots)
-        if (ui::Field* next = fieldGroup_[index + 1])
+        if (ui::Field* next = c_.fieldGroup[index + 1])
             next->setFocus(Qt::OtherFocusReason);
 }
 
-void DrumCoreWindow::announceOutcome(const ui::Field* result, bool finished)
+void DrumCoreWindow::announceResult(const ui::Field* result)
 {
-    // A fault shows nothing on the screen; a listener is told that nothing was computed.
-    if (!finished)
-        ui::announce(this, QString::fromUtf8("无法计算"));
-    else if (result)
-        ui::announce(this, ui::spokenValue(result));
+    ui::announce(this, ui::spokenValue(result));
 }
 
-void DrumCoreWindow::askClosingQuestion() { web::askClosingQuestion(this); }
+void DrumCoreWindow::askClosingQuestion() { drumcore::askClosingQuestion(this, mainWindow_); }

@@ -3,8 +3,6 @@
 
 #include "ui/accessibility.h"
 #include "ui/colours.h"
-#include "web/panel_row.h"
-#include "web/web_panel.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -19,7 +17,23 @@ const char* const kFrame2Tooltip = "使用时。每输入一个参数后直接�
 
 constexpr int kLabel3Count = 14;  // Label3(0) .. Label3(13)
 
+constexpr const char* kTabOrder[] = {
+    "CORETYPE",  "Option2",   "Option1",   "Command3",  "Text1(19)", "Text1(17)", "Text1(6)",
+    "Text1(5)",  "Text1(4)",  "Text1(3)",  "Text1(2)",  "Text1(1)",  "Text1(0)",  "Text1(18)",
+    "Text1(24)", "Text1(23)", "Text1(21)", "Text1(20)", "Command1",
+};
+
 }  // namespace
+
+// Frames, fields, labels, options, buttons, the link label and the figure.
+static ui::Layout buildLayout(QWidget* window);
+
+// clang-format off
+const CalculatorWindow::Form kForm = {
+    // name, caption, client area (twips), layout table, keyboard order, answer to a fault
+    "Form2", "工字电感", 5070, 9120, buildLayout, kTabOrder, CalculatorWindow::OnFault::Announce,
+};
+// clang-format on
 
 static ui::Layout buildControls(QWidget* window)
 {
@@ -96,10 +110,9 @@ QColor inactiveBorderColour(const QPalette& system)
                             base.blueF() + (tinge.blueF() - base.blueF()) * share);
 }
 
-ui::Layout buildLayout(QWidget* window)
+static ui::Layout buildLayout(QWidget* window)
 {
     ui::Layout layout = buildControls(window);
-    web::fillPanelRow(layout);
     layout.widget("Frame2")->setToolTip(QString::fromUtf8(kFrame2Tooltip));
 
     // The core-dimension frame is painted in the desktop's inactive-border colour, its
@@ -141,17 +154,7 @@ ui::Layout buildLayout(QWidget* window)
     return layout;
 }
 
-void setTabOrder(const ui::Layout& layout)
-{
-    ui::setTabOrder(layout, {
-                                "CORETYPE",  "Option2",   "Option1",   "Command3",  "Text1(19)",
-                                "Text1(17)", "Text1(6)",  "Text1(5)",  "Text1(4)",  "Text1(3)",
-                                "Text1(2)",  "Text1(1)",  "Text1(0)",  "Text1(18)", "Text1(24)",
-                                "Text1(23)", "Text1(21)", "Text1(20)", "Command1",
-                            });
-}
-
-Controls controls(const ui::Layout& layout)
+Controls bindControls(const ui::Layout& layout)
 {
     Controls c;
     ui::bind(c.core.type, layout, "CORETYPE");
@@ -179,7 +182,6 @@ Controls controls(const ui::Layout& layout)
     for (int index : kText1Indices)
         ui::bind(c.fieldGroup[index], layout, ui::groupName("Text1", index).toUtf8().constData());
     ui::bind(c.siteLink, layout, "Label1");
-    ui::bind(c.panel, layout, "WebBrowser1");
     return c;
 }
 

@@ -14,31 +14,22 @@
 
 #include "ui/field.h"
 #include "ui/layout_table.h"
-
-namespace web {
-class WebPanel;
-}
+#include "web/calculator_window.h"
 
 namespace drumcore {
-
-// Window client area, twips.
-constexpr int kClientWidth = 5070;
-constexpr int kClientHeight = 9120;
 
 // Indices of the field group Text1 (not contiguous: the Enter key walks them in order and
 // stops where the next index has no field).
 inline constexpr int kText1Indices[] = {0, 1, 2, 3, 4, 5, 6, 17, 18, 19, 20, 21, 23, 24};
 constexpr int kText1Slots = 25;
 
-// Frames, fields, labels, options, buttons, the link label and the figure.
-ui::Layout buildLayout(QWidget* window);
+// Form2: its name, caption, client area (twips), layout table and keyboard order; a fault in
+// a handler is told to a screen reader.
+extern const CalculatorWindow::Form kForm;
 
 // The back colour of the core-dimension frame Frame4, the desktop's inactive-border colour,
 // for the desktop's palette.
 QColor inactiveBorderColour(const QPalette& system);
-
-// Tab key order of the window.
-void setTabOrder(const ui::Layout& layout);
 
 // The window's controls by what they hold, grouped by frame; lengths in mm.
 struct CoreControls {                      // Frame1 and Frame4
@@ -76,11 +67,10 @@ struct Controls {
     // The whole field group Text1 by index, for the Enter key's walk; nullptr where an index
     // has no field.
     std::array<ui::Field*, kText1Slots> fieldGroup{};
-    QLabel* siteLink = nullptr;      // Label1
-    web::WebPanel* panel = nullptr;  // WebBrowser1
+    QLabel* siteLink = nullptr;  // Label1
 };
 
-// The controls of a layout made by buildLayout.
-Controls controls(const ui::Layout& layout);
+// The controls of the layout kForm builds, bound by their object names.
+Controls bindControls(const ui::Layout& layout);
 
 }  // namespace drumcore

@@ -15,62 +15,48 @@
 #include "ui/tool_window.h"
 #include "web/site.h"
 #include "web/site_link.h"
-#include "web/web_panel.h"
 
-DrumCoreWindow::DrumCoreWindow(QWidget* parent) : QWidget(parent)
+DrumCoreWindow::DrumCoreWindow(QWidget* mainWindow)
+    : CalculatorWindow(drumcore::kForm, nullptr), c_(drumcore::bindControls(layout())),
+      mainWindow_(mainWindow)
 {
-    ui::setupToolWindow(this, "Form2", QString::fromUtf8("工字电感"), drumcore::kClientWidth,
-                        drumcore::kClientHeight);
-    layout_ = drumcore::buildLayout(this);
-    const drumcore::Controls controls = drumcore::controls(layout_);
-    core_ = controls.core;
-    inductor_ = controls.inductor;
-    results_ = controls.results;
-    turnsButton_ = controls.turnsButton;
-    permeabilityButton_ = controls.permeabilityButton;
-    fieldGroup_ = controls.fieldGroup;
-    siteLink_ = controls.siteLink;
-    webPanel_ = controls.panel;
-
     for (int index : drumcore::kText1Indices)
-        connect(fieldGroup_[index], &ui::Field::enterPressed, this,
+        connect(c_.fieldGroup[index], &ui::Field::enterPressed, this,
                 [this, index] { onFieldEnter(index); });
 
     // The site link: its caption, colours and size, and a click that opens the home page.
-    web::setupSiteLinkLabel(siteLink_);
+    web::setupSiteLinkLabel(c_.siteLink);
 
-    core_.coreView->setChecked(true);
+    c_.core.coreView->setChecked(true);
     // The Tab key lands on the chosen view ("CORE" at the start), not on "INDUCTANCE".
-    ui::tabStopOnChosenOption({core_.coreView, core_.inductorView});
-    drumcore::setTabOrder(layout_);
+    ui::tabStopOnChosenOption({c_.core.coreView, c_.core.inductorView});
     // The site link comes after the window's own keyboard order, before the web panel.
-    ui::keyboardLink(siteLink_, siteLink_->text(), turnsButton_);
+    ui::keyboardLink(c_.siteLink, c_.siteLink->text(), c_.turnsButton);
 
-    connect(core_.type, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });
+    connect(c_.core.type, &QComboBox::currentTextChanged, this, [this] { onCoreTypeChanged(); });
     // toggled(true) covers a click, the Space key and the arrow keys inside the group.
-    connect(core_.coreView, &QRadioButton::toggled, this, [this](bool on) {
+    connect(c_.core.coreView, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             showCoreFigure();
     });
-    connect(core_.inductorView, &QRadioButton::toggled, this, [this](bool on) {
+    connect(c_.core.inductorView, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             showInductorFigure();
     });
-    connect(turnsButton_, &QPushButton::clicked, this, [this] { computeTurns(); });
-    connect(permeabilityButton_, &QPushButton::clicked, this, [this] { computePermeability(); });
+    connect(c_.turnsButton, &QPushButton::clicked, this, [this] { computeTurns(); });
+    connect(c_.permeabilityButton, &QPushButton::clicked, this, [this] { computePermeability(); });
 
-    core_.type->setFocus(Qt::OtherFocusReason);
+    c_.core.type->setFocus(Qt::OtherFocusReason);
 }
 
-void DrumCoreWindow::load()
+void DrumCoreWindow::loadControls()
 {
     centreOnScreen();
     // The first item added becomes the current one; its text change runs the core-type
     // handler, which sets the figure and the label over field 4.
-    core_.type->addItem(QStringLiteral("DR CORE"));
-    core_.type->addItem(QStringLiteral("R CORE"));
-    core_.type->setCurrentIndex(0);
-    webPanel_->navigate(web::ProductFinderAddress());
+    c_.core.type->addItem(QStringLiteral("DR CORE"));
+    c_.core.type->addItem(QStringLiteral("R CORE"));
+    c_.core.type->setCurrentIndex(0);
 }
 
 void DrumCoreWindow::centreOnScreen()
@@ -81,8 +67,8 @@ void DrumCoreWindow::centreOnScreen()
     if (!screen)
         return;
     const QRect area = screen->geometry();
-    const int left = ui::px((area.width() * ui::kTwipsPerPixel - drumcore::kClientWidth) / 2);
-    const int top = ui::px((area.height() * ui::kTwipsPerPixel - drumcore::kClientHeight) / 2);
+    const int left = ui::px((area.width() * ui::kTwipsPerPixel - form().clientWidth) / 2);
+    const int top = ui::px((area.height() * ui::kTwipsPerPixel - form().clientHeight) / 2);
     move(area.x() + left, area.y() + top);
 }
 
@@ -96,15 +82,15 @@ void DrumCoreWindow::closeEvent(QCloseEvent* event)
 
 drumcore::CoreType DrumCoreWindow::coreType() const
 {
-    return drumcore::CoreTypeOf(core_.type->currentText().toStdString());
+    return drumcore::CoreTypeOf(c_.core.type->currentText().toStdString());
 }
 
 void DrumCoreWindow::showFigure(const char* name)
 {
     const QPixmap picture =
-        ui::readPicture(core_.figure, QLatin1String(name) + QStringLiteral(".JPG"));
+        ui::readPicture(c_.core.figure, QLatin1String(name) + QStringLiteral(".JPG"));
     if (!picture.isNull())
-        core_.figure->setPixmap(picture);
+        c_.core.figure->setPixmap(picture);
     else
-        core_.figure->clear();
+        c_.core.figure->clear();
 }

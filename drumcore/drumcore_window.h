@@ -5,19 +5,21 @@
 // needs. Every value lives in the text of its field; the handlers read the fields, compute
 // with drumcore/drumcore_formulas.h and write the results back.
 
-#include <QWidget>
+#include <QPointer>
 
 #include "drumcore/drumcore_formulas.h"
 #include "drumcore/drumcore_layout.h"
+#include "web/calculator_window.h"
 
-class DrumCoreWindow : public QWidget {
+class DrumCoreWindow : public CalculatorWindow {
     Q_OBJECT
 public:
-    explicit DrumCoreWindow(QWidget* parent = nullptr);
-    // The window's load: placement, core types, web panel.
-    void load();
+    // mainWindow: the window that opened this one, which its closing question goes back to.
+    explicit DrumCoreWindow(QWidget* mainWindow = nullptr);
 
 protected:
+    // The window's own load: placement, core types.
+    void loadControls() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -28,9 +30,8 @@ private:
     void computeTurns();           // "算AL和匝数"
     void computePermeability();    // "算U值"
     void onFieldEnter(int index);  // Enter in a member of the field group
-    // Tells a screen reader the result in `result` of a handler that finished, or that one
-    // did not.
-    void announceOutcome(const ui::Field* result, bool finished);
+    // Tells a screen reader the result a handler wrote into a field.
+    void announceResult(const ui::Field* result);
     void askClosingQuestion();  // the user closes the window
 
     // Result steps shared by the button "算AL和匝数" and the Enter key.
@@ -45,13 +46,6 @@ private:
     void showFigure(const char* name);
     void centreOnScreen();
 
-    ui::Layout layout_;
-    drumcore::CoreControls core_;
-    drumcore::InductorControls inductor_;
-    drumcore::ResultControls results_;
-    QPushButton* turnsButton_ = nullptr;
-    QPushButton* permeabilityButton_ = nullptr;
-    std::array<ui::Field*, drumcore::kText1Slots> fieldGroup_{};
-    QLabel* siteLink_ = nullptr;
-    web::WebPanel* webPanel_ = nullptr;
+    const drumcore::Controls c_;
+    const QPointer<QWidget> mainWindow_;
 };

@@ -111,7 +111,7 @@ Layout buildLayout(QWidget* window, std::initializer_list<Row> rows)
     return layout;
 }
 
-void setTabOrder(const Layout& layout, std::initializer_list<const char*> names)
+void setTabOrder(const Layout& layout, std::span<const char* const> names)
 {
     QWidget* previous = nullptr;
     for (const char* n : names) {
@@ -119,8 +119,13 @@ void setTabOrder(const Layout& layout, std::initializer_list<const char*> names)
         Q_ASSERT_X(w, "setTabOrder", n);
         if (!w)
             continue;
-        if (previous)
+        if (previous) {
+            const Qt::FocusPolicy own = w->focusPolicy();
+            if (own == Qt::NoFocus)
+                w->setFocusPolicy(Qt::TabFocus);
             QWidget::setTabOrder(previous, w);
+            w->setFocusPolicy(own);
+        }
         previous = w;
     }
 }

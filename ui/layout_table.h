@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <span>
 
 namespace ui {
 
@@ -64,8 +65,10 @@ template <class T> void bind(T*& member, const Layout& layout, const char* name)
     Q_ASSERT_X(member, "ui::bind", name);
 }
 
-// Tab order as a list of object names, each found in the layout.
-void setTabOrder(const Layout& layout, std::initializer_list<const char*> names);
+// Tab order as a list of object names, each found in the layout. Qt moves in the keyboard order
+// only widgets that take the focus: one that takes none yet (a panel before its content
+// exists) takes it while it is put at its place.
+void setTabOrder(const Layout& layout, std::span<const char* const> names);
 
 // "Name(index)", the object name of a control-group member.
 QString groupName(const char* name, int index);

@@ -76,12 +76,17 @@ public:
 
     template <class... Args> W* show(Args&... args)
     {
+        return showMade([&] { return new W(args...); });
+    }
+    // The same with the window made by make().
+    template <class Make> W* showMade(Make make)
+    {
         // A window closed a moment ago, its deletion still queued, is not shown again: it is
         // destroyed first and made afresh with its defaults.
         if (window_ && !window_->isVisible())
             QCoreApplication::sendPostedEvents(window_.data(), QEvent::DeferredDelete);
         if (!window_) {
-            window_ = new W(args...);
+            window_ = make();
             window_->setAttribute(Qt::WA_DeleteOnClose);
             window_->load();
         }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 #include <QCoreApplication>
@@ -64,33 +65,46 @@ bool lateSharedContextHere()
     return lateSharedContextSupported(v.majorVersion(), v.minorVersion());
 }
 
-EngineState state = EngineState::NeedsProcessSetUp;
-EngineUnavailable unavailable = EngineUnavailable::No;
-CreateBrowserFunction create = nullptr;
+// All that the engine's start keeps from one step to the next, for the program's run.
+struct EngineStart {
+    EngineState state = EngineState::NeedsProcessSetUp;
+    EngineUnavailable unavailable = EngineUnavailable::No;
+    // The sandbox's rule (see engine_switches.h), decided and applied by beforeApplication().
+    SandboxRule sandboxRule = SandboxRule::RefusedToRoot;
+    // The engine's switches (see engineSwitches()), and the application's arguments that hand
+    // them over (withEngineSwitches()).
+    QByteArray switches;
+    QList<QByteArray> argumentWords;
+    std::vector<char*> argumentPointers;
+    // The logging filter that was installed before the program's own (quietEngineContext()).
+    QLoggingCategory::CategoryFilter filterBefore = nullptr;
+    // The browser module and its entry point, once loaded.
+    std::unique_ptr<QLibrary> module;
+    CreateBrowserFunction create = nullptr;
+};
+
+EngineStart engine;
 
 EngineState giveUp(EngineUnavailable why)
 {
-    unavailable = why;
-    state = EngineState::Unavailable;
-    return state;
+    engine.unavailable = why;
+    engine.state = EngineState::Unavailable;
+    return engine.state;
 }
-
-// The sandbox's rule (see engine_switches.h), decided and applied by beforeApplication().
-SandboxRule sandboxRule = SandboxRule::RefusedToRoot;
 
 void decideSandbox()
 {
-    sandboxRule = browserSandboxRule(
+    engine.sandboxRule = browserSandboxRule(
         static_cast<unsigned>(geteuid()), qgetenv(kDisableSandboxVariable),
         qEnvironmentVariableIsSet(kDisableSandboxVariable), qgetenv(kSwitchesVariable));
-    if (sandboxRule == SandboxRule::On)
+    if (engine.sandboxRule == SandboxRule::On)
         qunsetenv(kDisableSandboxVariable);
 }
 
 // False when the engine must not start.
 bool logSandboxRule()
 {
-    switch (sandboxRule) {
+    switch (engine.sandboxRule) {
     case SandboxRule::On:
         qCDebug(webLog) << "engine: sandbox on";
         return true;
@@ -112,27 +126,25 @@ bool logSandboxRule()
 // exists, while the program runs one thread (glibc's setenv and unsetenv are not safe beside
 // other threads): its switches are among those handed over, and programs started later (the
 // desktop's browser opening a link) inherit none of the panels' switches.
-QByteArray switches;
-QList<QByteArray> argumentWords;
-std::vector<char*> argumentPointers;
 
 ApplicationArguments withEngineSwitches(int argc, char** argv)
 {
     const QByteArray inherited = qgetenv(kSwitchesVariable);
     qunsetenv(kSwitchesVariable);
-    if (sandboxRule == SandboxRule::RefusedToRoot)
+    if (engine.sandboxRule == SandboxRule::RefusedToRoot)
         return {argc, argv};  // the engine does not start: nothing to tell it
     // Asked last: the session bus's connection runs a thread of its own.
-    switches = engineSwitches(inherited, accessibilityBusRuns());
+    engine.switches = engineSwitches(inherited, accessibilityBusRuns());
+    QList<QByteArray>& words = engine.argumentWords;
     for (int i = 0; i < argc; ++i)
-        argumentWords << QByteArray(argv[i]);
-    argumentWords << QByteArrayLiteral("--webEngineArgs");
-    for (const QByteArray& s : switches.split(' '))
-        argumentWords << s;
-    for (QByteArray& word : argumentWords)
-        argumentPointers.push_back(word.data());
-    argumentPointers.push_back(nullptr);
-    return {static_cast<int>(argumentWords.size()), argumentPointers.data()};
+        words << QByteArray(argv[i]);
+    words << QByteArrayLiteral("--webEngineArgs");
+    for (const QByteArray& s : engine.switches.split(' '))
+        words << s;
+    for (QByteArray& word : words)
+        engine.argumentPointers.push_back(word.data());
+    engine.argumentPointers.push_back(nullptr);
+    return {static_cast<int>(words.size()), engine.argumentPointers.data()};
 }
 
 // Qt's translation of the engine's context menu entries: Chinese, as the engine's own pages.
@@ -170,12 +182,10 @@ void createSharedContextLate()
 
 // The engine reports its GL set-up on every start; the program logs nothing, unless the user's
 // QT_LOGGING_RULES speak of it. Rules set otherwise (magcalc.web's among them) stay.
-QLoggingCategory::CategoryFilter filterBefore = nullptr;
-
 void quietEngineContextCategory(QLoggingCategory* category)
 {
-    if (filterBefore)
-        filterBefore(category);
+    if (engine.filterBefore)
+        engine.filterBefore(category);
     if (qstrcmp(category->categoryName(), "qt.webenginecontext") == 0
         && !qEnvironmentVariable("QT_LOGGING_RULES").contains(QLatin1String("webenginecontext")))
         category->setEnabled(QtInfoMsg, false);
@@ -183,7 +193,7 @@ void quietEngineContextCategory(QLoggingCategory* category)
 
 void quietEngineContext()
 {
-    filterBefore = QLoggingCategory::installFilter(quietEngineContextCategory);
+    engine.filterBefore = QLoggingCategory::installFilter(quietEngineContextCategory);
 }
 
 // Everything Qt WebEngine expects of the process before its library is loaded; false when the
@@ -205,28 +215,29 @@ EngineState setUpProcessForEngine()
     if (!logSandboxRule())
         return giveUp(EngineUnavailable::RefusedToRoot);
     quietEngineContext();
-    qCDebug(webLog) << "engine: switches" << switches.constData();
+    qCDebug(webLog) << "engine: switches" << engine.switches.constData();
     installEngineMenuTexts();
     if (lateSharedContextHere())
         createSharedContextLate();
-    return state = EngineState::NeedsModule;
+    return engine.state = EngineState::NeedsModule;
 }
 
 EngineState loadBrowserModule()
 {
-    static QLibrary module(browserModulePath());
+    engine.module = std::make_unique<QLibrary>(browserModulePath());
+    QLibrary& module = *engine.module;
     if (!module.load()) {
         qCDebug(webLog) << "engine: browser module not loaded:" << module.errorString();
         return giveUp(EngineUnavailable::ModuleNotLoaded);
     }
-    create = reinterpret_cast<CreateBrowserFunction>(module.resolve(kCreateBrowserSymbol));
-    if (!create) {
+    engine.create = reinterpret_cast<CreateBrowserFunction>(module.resolve(kCreateBrowserSymbol));
+    if (!engine.create) {
         qCDebug(webLog) << "engine: browser module without its entry point:"
                         << module.errorString();
         return giveUp(EngineUnavailable::ModuleNotLoaded);
     }
     qCDebug(webLog) << "engine: browser module loaded from" << module.fileName();
-    return state = EngineState::Ready;
+    return engine.state = EngineState::Ready;
 }
 
 }  // namespace
@@ -241,7 +252,7 @@ ApplicationArguments beforeApplication(int argc, char** argv)
 
 EngineState advanceBrowserEngine()
 {
-    switch (state) {
+    switch (engine.state) {
     case EngineState::NeedsProcessSetUp:
         return setUpProcessForEngine();
     case EngineState::NeedsModule:
@@ -250,16 +261,16 @@ EngineState advanceBrowserEngine()
     case EngineState::Unavailable:
         break;
     }
-    return state;
+    return engine.state;
 }
 
-EngineUnavailable whyEngineUnavailable() { return unavailable; }
+EngineUnavailable whyEngineUnavailable() { return engine.unavailable; }
 
 ProgramBrowser* createBrowser(QWidget* parent)
 {
-    if (state != EngineState::Ready)
+    if (engine.state != EngineState::Ready)
         return nullptr;
-    QWidget* view = create(parent);
+    QWidget* view = engine.create(parent);
     auto* browser = qobject_cast<ProgramBrowser*>(view);
     if (!browser) {
         qCDebug(webLog) << "engine: the browser module's view is not a"
@@ -269,7 +280,7 @@ ProgramBrowser* createBrowser(QWidget* parent)
     return browser;
 }
 
-bool browserEngineLoaded() { return state == EngineState::Ready; }
+bool browserEngineLoaded() { return engine.state == EngineState::Ready; }
 
 #else
 

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace web {
 
 QString SiteHost();
@@ -18,9 +16,5 @@ UsageStatsAddress();  // "http://" + SiteHost + "/html/softusertongji.asp?type=d
 // Opens an address with the desktop's default handler; a scheme-less address opens as http.
 // The result is not examined.
 void openAddress(const QString& address);
-
-// The drum-core window's closing question. Yes opens UsageStatsAddress(); No shows the main
-// window (the top-level window named "Form1"), brings it to the front and hides closingWindow.
-void askClosingQuestion(QWidget* closingWindow);
 
 }  // namespace web

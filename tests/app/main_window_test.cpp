@@ -12,12 +12,17 @@
 #include <QTest>
 #include <QWindow>
 
+#include <string>
+
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/message_box.h"
+#include "tests/support/windows.h"
 #include "web/site.h"
 #include "web/web_panel.h"
 
 using testing_support::find;
+using testing_support::kOpenedWindows;
+using testing_support::WindowRow;
 
 namespace {
 
@@ -72,8 +77,8 @@ TEST_F(MainWindowTest, StartsAsAFixedToolWindowWithTheLeakageFrameAndNoChoice)
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), widget("N1"));
 
-    EXPECT_TRUE(topLevelsNamed("Form2").isEmpty());
-    EXPECT_TRUE(topLevelsNamed("Form3").isEmpty());
+    for (const WindowRow& other : kOpenedWindows)
+        EXPECT_TRUE(topLevelsNamed(other.name).isEmpty()) << other.name;
 }
 
 TEST_F(MainWindowTest, FieldsShowTheirDefaults)
@@ -327,19 +332,15 @@ TEST_F(MainWindowTest, GapChoiceSwapsTheFramesAndLeakageChoiceSwapsThemBack)
     EXPECT_FALSE(widget("Frame1")->isVisible());
 }
 
-struct OtherWindow {
-    int option;
-    const char* name;
-    const char* field;  // an input field of that window
+class OtherWindowTest : public MainWindowTest, public ::testing::WithParamInterface<WindowRow> {
+protected:
+    void choose(const char* option) { clickWidget(option); }
+    using MainWindowTest::choose;
 };
-
-void PrintTo(const OtherWindow& other, std::ostream* os) { *os << other.name; }
-
-class OtherWindowTest : public MainWindowTest, public ::testing::WithParamInterface<OtherWindow> {};
 
 TEST_P(OtherWindowTest, ExistsOnceModelessWithoutOwnerAndComesBackFreshAfterClosing)
 {
-    const OtherWindow other = GetParam();
+    const WindowRow& other = GetParam();
     choose(other.option);
     QList<QWidget*> shown = topLevelsNamed(other.name);
     ASSERT_EQ(shown.size(), 1);
@@ -380,11 +381,11 @@ TEST_P(OtherWindowTest, ChosenAgainRightAfterClosingComesBackFresh)
 {
     // The choice follows the close at once, before the program has turned back to its
     // event loop: it must not show the window that is on its way out.
-    const OtherWindow other = GetParam();
+    const WindowRow& other = GetParam();
     choose(other.option);
     ASSERT_EQ(topLevelsNamed(other.name).size(), 1);
     QPointer<QWidget> first = topLevelsNamed(other.name).front();
-    auto* edited = find<QLineEdit>(first.data(), QString::fromUtf8(other.field));
+    auto* edited = find<QLineEdit>(first.data(), QString::fromUtf8(other.input));
     const QString defaultText = edited->text();
     testing_support::retype(edited, QStringLiteral("777"));
     ASSERT_EQ(edited->text(), QStringLiteral("777"));
@@ -400,27 +401,27 @@ TEST_P(OtherWindowTest, ChosenAgainRightAfterClosingComesBackFresh)
     const QList<QWidget*> shown = topLevelsNamed(other.name);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown.front()->isVisible());
-    EXPECT_EQ(find<QLineEdit>(shown.front(), QString::fromUtf8(other.field))->text(), defaultText);
+    EXPECT_EQ(find<QLineEdit>(shown.front(), QString::fromUtf8(other.input))->text(), defaultText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Selector, OtherWindowTest,
-                         ::testing::Values(OtherWindow{1, "Form2", "Text1(17)"},
-                                           OtherWindow{2, "Form3", "TxtWireD"}),
+                         ::testing::ValuesIn(kOpenedWindows.begin(), kOpenedWindows.end()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowTest, BothOtherWindowsCanBeOpenTogether)
+TEST_F(MainWindowTest, TheOtherWindowsCanBeOpenTogether)
 {
-    choose(1);
-    choose(2);
-    ASSERT_EQ(topLevelsNamed("Form2").size(), 1);
-    ASSERT_EQ(topLevelsNamed("Form3").size(), 1);
-    EXPECT_TRUE(topLevelsNamed("Form2").front()->isVisible());
-    EXPECT_TRUE(topLevelsNamed("Form3").front()->isVisible());
-    EXPECT_TRUE(option("Option2(2)")->isChecked());
-    EXPECT_FALSE(option("Option2(1)")->isChecked());
+    for (const WindowRow& other : kOpenedWindows)
+        clickWidget(other.option);
+    for (const WindowRow& other : kOpenedWindows) {
+        ASSERT_EQ(topLevelsNamed(other.name).size(), 1) << other.name;
+        EXPECT_TRUE(topLevelsNamed(other.name).front()->isVisible()) << other.name;
+        // Only the last one chosen stays chosen.
+        EXPECT_EQ(option(other.option)->isChecked(), &other == &kOpenedWindows.back())
+            << other.option;
+    }
     choose(0);
-    EXPECT_TRUE(topLevelsNamed("Form2").front()->isVisible());
-    EXPECT_TRUE(topLevelsNamed("Form3").front()->isVisible());
+    for (const WindowRow& other : kOpenedWindows)
+        EXPECT_TRUE(topLevelsNamed(other.name).front()->isVisible()) << other.name;
 }
 
 // ---- logo and web panel --------------------------------------------------------------------

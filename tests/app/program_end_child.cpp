@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program as main() runs it, with a user who opens the drum-core and the conductor window
-// and then closes one window (argv[1]: "Form1", "Form3", ...) with its title bar's button.
+// The program as main() runs it, with a user who opens every window the selector opens and
+// then closes one window (argv[1]: "Form1", "Form3", ...) with its title bar's button.
 // A watcher ends the process with a code of its own as soon as a close event reaches a window
 // other than the main window, or a dialog comes up; the exit code tells the test what happened.
 
@@ -16,7 +16,12 @@
 
 #include "app/program.h"
 #include "tests/app/program_end_codes.h"
+#include "tests/support/windows.h"
 #include "ui/tool_window.h"
+
+using testing_support::kMainWindow;
+using testing_support::kOpenedWindows;
+using testing_support::WindowRow;
 
 namespace {
 
@@ -27,7 +32,7 @@ protected:
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !w->isWindow())
             return false;
-        if (event->type() == QEvent::Close && w->objectName() != QLatin1String("Form1")) {
+        if (event->type() == QEvent::Close && w->objectName() != QLatin1String(kMainWindow.name)) {
             std::fprintf(stderr, "close event reached %s\n", qPrintable(w->objectName()));
             std::_Exit(kOtherWindowClosed);
         }
@@ -69,13 +74,16 @@ int main(int argc, char** argv)
 
     Watcher watcher;
     QTimer::singleShot(0, [&] {
-        QWidget* main = shownWindow("Form1");
+        QWidget* main = shownWindow(kMainWindow.name);
         if (!main)
             std::_Exit(kSetUpFailed);
-        clickOption(main, "Option2(1)");
-        clickOption(main, "Option2(2)");
+        for (const WindowRow& other : kOpenedWindows)
+            clickOption(main, other.option);
+        for (const WindowRow& other : kOpenedWindows)
+            if (!shownWindow(other.name))
+                std::_Exit(kSetUpFailed);
         QWidget* window = shownWindow(closed.constData());
-        if (!shownWindow("Form2") || !shownWindow("Form3") || !window || !window->windowHandle())
+        if (!window || !window->windowHandle())
             std::_Exit(kSetUpFailed);
         app.installEventFilter(&watcher);
         window->windowHandle()->close();

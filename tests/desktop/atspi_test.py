@@ -200,8 +200,7 @@ class ScreenReader(desktop.DesktopTest):
             self.check_window(env, focus, main_window, MAIN)
 
             # The selector through AT-SPI's action: the option is checked without a click.
-            for form in ("Form2", "Form3"):
-                option, caption = desktop.SELECTOR_OPTIONS[form], desktop.TITLES[form]
+            for _, caption, option in desktop.OPENED:
                 with self.subTest(option=option):
                     found = find(main_window, "radio button", option)
                     self.assertIsNotNone(found, "no selector option")

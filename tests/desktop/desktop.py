@@ -2,7 +2,8 @@
 """What every desktop test script shares: the program's windows, starting and stopping it,
 and its checks.
 
-- TITLES: each window's title by its object name (MAIN, DRUM_CORE, CONDUCTOR for short).
+- WINDOWS: the program's windows (OPENED: those the selector opens); TITLES: each window's
+  title by its object name (MAIN, DRUM_CORE, CONDUCTOR for short).
 - start() starts the program (MAGCALC_PROGRAM) as a user does, in a process group of its own;
   stop() ends it and everything it started (SIGTERM to the group, SIGKILL after a grace
   period); running() is the two around a block.
@@ -14,6 +15,7 @@ and its checks.
 - kept_logs() is a new folder for the logs a test keeps for a look afterwards.
 """
 
+import collections
 import contextlib
 import os
 import subprocess
@@ -24,11 +26,23 @@ import unittest
 import session
 from session import wait_for
 
-TITLES = {"Form1": "变压器漏感估算", "Form2": "工字电感", "Form3": "高频导线趋肤效应"}
+# The program's windows, one row each, the main window first: object name, title, and the
+# caption of the calculator selector's option that opens it (None for the main window). A
+# script over every window, or every window the selector opens (OPENED), reads these rows;
+# tests/support/windows.h keeps the same rows for the C++ tests.
+Window = collections.namedtuple("Window", "name title option")
+WINDOWS = [
+    Window("Form1", "变压器漏感估算", None),
+    Window("Form2", "工字电感", "工字电感"),
+    Window("Form3", "高频导线趋肤效应", "趋肤效应"),
+]
+OPENED = WINDOWS[1:]
+
+TITLES = {w.name: w.title for w in WINDOWS}
 MAIN, DRUM_CORE, CONDUCTOR = TITLES["Form1"], TITLES["Form2"], TITLES["Form3"]
 
-# The calculator selector's option that opens each of the other two windows.
-SELECTOR_OPTIONS = {"Form2": "工字电感", "Form3": "趋肤效应"}
+# The calculator selector's option that opens each of the other windows.
+SELECTOR_OPTIONS = {w.name: w.option for w in OPENED}
 
 
 def program():

@@ -140,7 +140,7 @@ class PanelA11y(desktop.DesktopTest):
                 self.check_tab_through_panel(main)
 
             known = {title}
-            for option in (desktop.SELECTOR_OPTIONS["Form2"], desktop.SELECTOR_OPTIONS["Form3"]):
+            for option in (w.option for w in desktop.OPENED):
                 with self.subTest(option=option):
                     window = open_from_selector(app, main, option, known)
                     known.add(name(window))

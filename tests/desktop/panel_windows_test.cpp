@@ -23,6 +23,7 @@
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
 #include "tests/support/message_box.h"
+#include "tests/support/windows.h"
 #include "web/web_panel.h"
 
 using testing_support::find;
@@ -159,11 +160,6 @@ Watched watch(QWidget* window)
     return w;
 }
 
-struct Opened {
-    const char* option;
-    const char* window;
-};
-
 TEST(PanelWindows, EachWindowKeepsItsNativeWindowWhileItsPageArrives)
 {
     std::fprintf(stderr, "panel-test: platform %s\n", qPrintable(QGuiApplication::platformName()));
@@ -182,13 +178,13 @@ TEST(PanelWindows, EachWindowKeepsItsNativeWindowWhileItsPageArrives)
     QTest::qWait(kAfterLoadMs);
     expectKeptItsSurface(windows[0], "main window after its page");
 
-    for (const Opened& o : {Opened{"Option2(1)", "Form2"}, Opened{"Option2(2)", "Form3"}}) {
-        SCOPED_TRACE(o.window);
+    for (const testing_support::WindowRow& o : testing_support::kOpenedWindows) {
+        SCOPED_TRACE(o.name);
         testing_support::click(find<QRadioButton>(main.get(), QString::fromLatin1(o.option)));
-        QWidget* w = shownTopLevel(o.window);
+        QWidget* w = shownTopLevel(o.name);
         ASSERT_NE(w, nullptr);
         windows.push_back(watch(w));
-        ASSERT_TRUE(waitForPage(w)) << o.window << "'s page did not arrive";
+        ASSERT_TRUE(waitForPage(w)) << o.name << "'s page did not arrive";
         QTest::qWait(kAfterLoadMs);
         for (const Watched& each : windows)
             expectKeptItsSurface(each, "after the page of the window opened last");

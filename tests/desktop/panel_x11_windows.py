@@ -35,7 +35,7 @@ from gi.repository import Atspi
 from session import wait_for
 
 # The windows in the order they are opened: the main window, then the two of the selector.
-FORMS = ["Form1", "Form2", "Form3"]
+FORMS = [w.name for w in desktop.WINDOWS]
 PAGE_TIMEOUT = 90.0   # the engine's first start on a loaded two-core machine included
 AFTER_PAGE = 2.0
 
@@ -198,7 +198,7 @@ def places_on_the_bus():
         for form in FORMS:
             title = desktop.TITLES[form]
             option = None
-            if form != "Form1":
+            if form in desktop.SELECTOR_OPTIONS:
                 choice = next(a for a in descendants(main) if role(a) == "radio button"
                               and name(a) == desktop.SELECTOR_OPTIONS[form])
                 x, y, width, height = relative(choice, main)
@@ -276,7 +276,7 @@ def watch_the_windows():
             title = desktop.TITLES[name]
             panel, option = places[name]
             if option is not None:
-                main_window = found["Form1"]
+                main_window = found[desktop.WINDOWS[0].name]
                 xdotool("windowactivate", "--sync", str(main_window))
                 xdotool("windowraise", str(main_window))
                 x, y = option
@@ -290,8 +290,8 @@ def watch_the_windows():
             watch_until[name] = time.monotonic()
             print(f"panel_x11_windows: {name} (window {wid:#x}) showed its page")
     finally:
-        if proc.poll() is None and "Form1" in found:
-            screen.close(found["Form1"])
+        if proc.poll() is None and desktop.WINDOWS[0].name in found:
+            screen.close(found[desktop.WINDOWS[0].name])
         try:
             code = proc.wait(30)
         except subprocess.TimeoutExpired:

@@ -36,6 +36,7 @@
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/support/windows.h"
 #include "ui/colours.h"
 #include "ui/tool_window.h"
 #include "web/web_panel.h"
@@ -252,9 +253,10 @@ TEST_F(ThemeTest, EveryTextReadsOnItsGround)
 
 TEST_F(ThemeTest, EveryCaptionFitsItsBoxInTheProgramsFont)
 {
-    QWidget* windows[] = {&main_, main_.showDrumCoreWindow(), main_.showConductorWindow()};
     const QFont program = ui::programFont();
-    for (QWidget* window : windows) {
+    for (const testing_support::WindowRow& row : testing_support::kWindows) {
+        QWidget* window = testing_support::openWindow(&main_, row);
+        ASSERT_NE(window, nullptr);
         testing_support::showAndWait(window);
         EXPECT_EQ(QFontInfo(window->font()).family(), QFontInfo(program).family())
             << window->objectName().toStdString();

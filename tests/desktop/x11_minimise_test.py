@@ -22,7 +22,7 @@ import desktop
 from desktop import MAIN
 
 # Each window by its option in the main window's selector, and its title.
-WINDOWS = [(desktop.SELECTOR_OPTIONS[n], desktop.TITLES[n]) for n in ("Form2", "Form3")]
+WINDOWS = [(w.option, w.title) for w in desktop.OPENED]
 
 
 def x(*args):

@@ -18,6 +18,7 @@
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/support/windows.h"
 #include "ui/accessibility.h"
 #include "ui/option_group.h"
 #include "ui/shape.h"
@@ -209,9 +210,9 @@ TEST_F(AccessibilityTest, CombosSpeakTheirNamesAndTheirTextsAsValues)
 TEST_F(AccessibilityTest, DrawingsAndLinesAreNotNamed)
 {
     int decorations = 0;
-    for (QWidget* window :
-         {static_cast<QWidget*>(&main_), static_cast<QWidget*>(main_.showDrumCoreWindow()),
-          static_cast<QWidget*>(main_.showConductorWindow())}) {
+    for (const testing_support::WindowRow& row : testing_support::kWindows) {
+        QWidget* window = testing_support::openWindow(&main_, row);
+        ASSERT_NE(window, nullptr);
         for (QFrame* frame : window->findChildren<QFrame*>()) {
             const bool line =
                 frame->metaObject() == &QFrame::staticMetaObject
@@ -251,11 +252,12 @@ TEST_F(AccessibilityTest, SelectorOpensWindowsThroughTheAccessibleAction)
                 return true;
         return false;
     };
-    toggle("Option2(1)");
-    EXPECT_TRUE(shown("Form2"));
-    EXPECT_FALSE(shown("Form3"));
-    toggle("Option2(2)");
-    EXPECT_TRUE(shown("Form3"));
+    // Each window comes up when its option is chosen, not before.
+    for (const testing_support::WindowRow& row : testing_support::kOpenedWindows) {
+        EXPECT_FALSE(shown(row.name)) << row.name;
+        toggle(row.option);
+        EXPECT_TRUE(shown(row.name)) << row.name;
+    }
     toggle("Option2(3)");
     EXPECT_TRUE(find<QWidget>(&main_, QStringLiteral("Frame3"))->isVisible());
     EXPECT_FALSE(find<QWidget>(&main_, QStringLiteral("Frame1"))->isVisible());

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -26,6 +27,7 @@
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/support/windows.h"
 #include "ui/value_table.h"
 
 using testing_support::find;
@@ -485,21 +487,20 @@ TEST(ValueTableFormats, LineBreaksBecomeSpacesAndCellsAreEscaped)
 TEST_F(CopyTableSingleTest, ShortcutWorksWithTheFocusAnywhereInTheWindow)
 {
     struct Where {
-        std::function<QWidget*(MainWindow&)> open;
-        const char* control;
+        const char* control;  // a control that is not a field
         const char* firstRow;
     };
-    const Where table[] = {
-        {[](MainWindow& m) -> QWidget* { return &m; }, "Option1(1)",
-         "1.E型变压器漏感估算\t初级绕组匝数(Ts)\t100"},
-        {[](MainWindow& m) -> QWidget* { return m.showDrumCoreWindow(); }, "Command3",
-         "磁心尺寸\t规格型号\tDR8*10"},
-        {[](MainWindow& m) -> QWidget* { return m.showConductorWindow(); }, "Option2",
-         "1.输入单支漆包线尺寸\t线径mm ф\t"},
+    // By window; a window without its row here fails the test.
+    const std::map<std::string, Where> table = {
+        {"Form1", {"Option1(1)", "1.E型变压器漏感估算\t初级绕组匝数(Ts)\t100"}},
+        {"Form2", {"Command3", "磁心尺寸\t规格型号\tDR8*10"}},
+        {"Form3", {"Option2", "1.输入单支漆包线尺寸\t线径mm ф\t"}},
     };
-    for (const Where& w : table) {
-        SCOPED_TRACE(w.control);
-        QWidget* window = w.open(main_);
+    for (const testing_support::WindowRow& row : testing_support::kWindows) {
+        SCOPED_TRACE(row.name);
+        const Where& w = table.at(row.name);
+        QWidget* window = testing_support::openWindow(&main_, row);
+        ASSERT_NE(window, nullptr);
         testing_support::showAndWait(window);
         QWidget* control = find<QWidget>(window, u(w.control));
         ASSERT_NE(control, nullptr);

@@ -21,6 +21,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -29,6 +30,7 @@
 #include "tests/robustness/hostile_texts.h"
 #include "tests/support/gui_helpers.h"
 #include "tests/support/message_box.h"
+#include "tests/support/windows.h"
 #include "ui/layout_table.h"
 
 namespace robustness {
@@ -41,9 +43,10 @@ const char* const kSchemes[] = {"http", "https", "file", "mailto"};
 
 bool IsProgramWindow(const QWidget* w)
 {
-    const QString name = w->objectName();
-    return name == QLatin1String("Form1") || name == QLatin1String("Form2")
-           || name == QLatin1String("Form3");
+    for (const testing_support::WindowRow& row : testing_support::kWindows)
+        if (w->objectName() == QLatin1String(row.name))
+            return true;
+    return false;
 }
 
 QString Shortened(const QString& text)
@@ -575,13 +578,12 @@ bool Monkey::step()
 bool Monkey::checkState(const std::string& after)
 {
     std::string problem;
-    int drumCores = 0, conductors = 0;
+    std::map<QString, int> shown;  // by window name
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (!IsProgramWindow(top))
             continue;
         if (top->isVisible()) {
-            drumCores += top->objectName() == QLatin1String("Form2");
-            conductors += top->objectName() == QLatin1String("Form3");
+            ++shown[top->objectName()];
             if (!top->isEnabled())
                 problem += top->objectName().toStdString() + " is disabled\n";
         }
@@ -594,8 +596,9 @@ bool Monkey::checkState(const std::string& after)
                 if (MentionsInfinityOrNan(combo->itemText(i)))
                     problem += NameOf(combo) + " lists " + Describe(combo->itemText(i)) + "\n";
     }
-    if (drumCores > 1 || conductors > 1)
-        problem += "a window is open twice\n";
+    for (const auto& [name, count] : shown)
+        if (count > 1)
+            problem += name.toStdString() + " is open twice\n";
     if (!main_->isVisible())
         problem += "the main window is not shown\n";
     if (QWidget* modal = QApplication::activeModalWidget())

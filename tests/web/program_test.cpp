@@ -21,6 +21,7 @@
 #include "app/main_window.h"
 #include "app/program.h"
 #include "tests/support/gui_helpers.h"
+#include "tests/support/windows.h"
 #include "tests/web/offscreen_messages.h"
 #include "ui/tool_window.h"
 #include "web/browser_start.h"
@@ -111,22 +112,16 @@ TEST(ProgramStart, WindowsComeUpAndTakeKeysBeforeTheWebEngineStarts)
 
     // The other windows, opened with the selector, come up and take keys before their own
     // browsers are made.
-    struct Other {
-        const char* option;
-        const char* window;
-        const char* field;
-    };
-    for (const Other& o :
-         {Other{"Option2(1)", "Form2", "Text1(19)"}, Other{"Option2(2)", "Form3", "TxtF"}}) {
-        SCOPED_TRACE(o.window);
+    for (const testing_support::WindowRow& o : testing_support::kOpenedWindows) {
+        SCOPED_TRACE(o.name);
         auto* option = find<QRadioButton>(&form1, o.option);
         ASSERT_NE(option, nullptr);
         QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, option->rect().center());
-        QWidget* w = shownTopLevel(o.window);
+        QWidget* w = shownTopLevel(o.name);
         ASSERT_NE(w, nullptr);
         web::WebPanel* otherPanel = panelOf(w);
         ASSERT_NE(otherPanel, nullptr);
-        auto* field = find<QLineEdit>(w, o.field);
+        auto* field = find<QLineEdit>(w, o.input);
         ASSERT_NE(field, nullptr);
 #if MAGCALC_WEBENGINE
         EXPECT_EQ(otherPanel->browser(), nullptr);
@@ -139,7 +134,7 @@ TEST(ProgramStart, WindowsComeUpAndTakeKeysBeforeTheWebEngineStarts)
 }
 
 // The child's side of ProgramEnd: the program's own run, as in main(), with a user who opens
-// both other windows, waits for their pages, and closes the main window.
+// every other window, waits for their pages, and closes the main window.
 enum ChildExit { kAsked = 3, kNeverEnded = 4, kSetUpFailed = 5 };
 
 class DialogWatch : public QObject {
@@ -175,14 +170,18 @@ int runProgramUntilMainWindowCloses()
     static DialogWatch watch;
     qApp->installEventFilter(&watch);
     QTimer::singleShot(0, [] {
-        QWidget* main = shownTopLevel("Form1");
+        QWidget* main = shownTopLevel(testing_support::kMainWindow.name);
         if (!main)
             std::_Exit(kSetUpFailed);
-        clickOption(main, "Option2(1)");
-        clickOption(main, "Option2(2)");
-        if (!QTest::qWaitFor(
-                [] { return pageShown("Form1") && pageShown("Form2") && pageShown("Form3"); },
-                30000))
+        for (const testing_support::WindowRow& other : testing_support::kOpenedWindows)
+            clickOption(main, other.option);
+        const auto everyPageShown = [] {
+            for (const testing_support::WindowRow& w : testing_support::kWindows)
+                if (!pageShown(w.name))
+                    return false;
+            return true;
+        };
+        if (!QTest::qWaitFor(everyPageShown, 30000))
             std::_Exit(kSetUpFailed);
         QTest::qWait(500);  // the pages are loading or showing their error pages
         main->windowHandle()->close();

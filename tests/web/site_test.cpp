@@ -1,35 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The site's addresses, opening them through the desktop, the two link controls and the
-// drum-core window's closing question.
+// The site's addresses, opening them through the desktop, and the two link controls.
 #include <QApplication>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-
-#include <functional>
 
 #include "tests/support/gui_helpers.h"
-#include "tests/support/message_box.h"
 #include "tests/support/opened_addresses.h"
 #include "tests/web/offscreen_messages.h"
 #include "ui/colours.h"
-#include "web/browser_start.h"
-#include "web/engine_switches.h"
 #include "web/site.h"
 #include "web/site_link.h"
 
-using testing_support::MessageBoxAnswer;
 using testing_support::OpenedAddresses;
 
 namespace {
 
 const QString kHost = QStringLiteral(MAGCALC_TEST_SITE_HOST);
 const QString kDisplay = QStringLiteral(MAGCALC_TEST_SITE_DISPLAY_ADDRESS);
-const QString kPrompt =
-    QString::fromUtf8("让我们一起努力，Ostrell助你工作越轻松，万分感谢您的提议！");
-const QString kTitle = QString::fromUtf8("Ostrell让天下没有难做的工程！");
 // "工字电感" in UTF-8, percent-encoded.
 const QByteArray kUsageQueryEncoded = "type=dr&userid=%E5%B7%A5%E5%AD%97%E7%94%B5%E6%84%9F";
 
@@ -146,193 +134,6 @@ TEST(HomePageClick, OnlyALeftClickInsideOpens)
     EXPECT_EQ(opened.urls[0].toEncoded(), homePage());
     EXPECT_EQ(opened.urls[1].toEncoded(), homePage());
 }
-
-class ClosingQuestion : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        main.setObjectName("Form1");
-        main.resize(200, 200);
-        closing.setObjectName("Form2");
-        closing.resize(200, 200);
-        testing_support::showAndWait(&main);
-        testing_support::showAndWait(&closing);
-    }
-
-    QWidget main;
-    QWidget closing;
-    OpenedAddresses opened;
-};
-
-TEST_F(ClosingQuestion, ShowsThePromptWithYesAsDefault)
-{
-    MessageBoxAnswer answer(MessageBoxAnswer::pressEnter);
-    web::askClosingQuestion(&closing);
-
-    ASSERT_TRUE(answer.came());
-    EXPECT_EQ(answer.first().text, kPrompt);
-    EXPECT_EQ(answer.first().title, kTitle);
-    EXPECT_EQ(answer.first().icon, QMessageBox::NoIcon);
-    EXPECT_EQ(answer.first().buttons, QMessageBox::Yes | QMessageBox::No);
-    EXPECT_EQ(answer.first().defaultButton, QMessageBox::Yes);
-    EXPECT_EQ(answer.first().modality, Qt::ApplicationModal);
-}
-
-TEST_F(ClosingQuestion, YesOpensTheUsageStatistics)
-{
-    main.hide();
-    MessageBoxAnswer answer(MessageBoxAnswer::clickYes);
-    web::askClosingQuestion(&closing);
-
-    ASSERT_TRUE(answer.came());
-    ASSERT_EQ(opened.urls.size(), 1);
-    EXPECT_EQ(opened.urls[0].toEncoded(),
-              "http://" + kHost.toUtf8() + "/html/softusertongji.asp?" + kUsageQueryEncoded);
-    EXPECT_FALSE(main.isVisible());
-}
-
-TEST_F(ClosingQuestion, EnterAnswersYes)
-{
-    MessageBoxAnswer answer(MessageBoxAnswer::pressEnter);
-    web::askClosingQuestion(&closing);
-    ASSERT_TRUE(answer.came());
-    EXPECT_EQ(opened.urls.size(), 1);
-}
-
-class ClosingQuestionNo : public ClosingQuestion,
-                          public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(ClosingQuestionNo, BringsTheMainWindowBackAndHidesTheClosingOne)
-{
-    main.hide();
-    const std::string how = GetParam();
-    MessageBoxAnswer answer(how == "click No" ? MessageBoxAnswer::clickNo
-                                              : MessageBoxAnswer::pressEscape);
-    web::askClosingQuestion(&closing);
-
-    ASSERT_TRUE(answer.came());
-    EXPECT_TRUE(opened.urls.isEmpty());
-    EXPECT_TRUE(main.isVisible());
-    EXPECT_FALSE(closing.isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &main; }, 5000));
-}
-
-INSTANTIATE_TEST_SUITE_P(Answers, ClosingQuestionNo, ::testing::Values("click No", "Esc"),
-                         [](const auto& info) {
-                             return std::string(info.param) == "Esc" ? "Escape" : "ClickNo";
-                         });
-
-// The engine's sandbox as root and for anyone else, by Qt WebEngine's own opt-outs.
-struct SandboxCase {
-    const char* name;
-    unsigned uid;
-    const char* disableSandbox;  // QTWEBENGINE_DISABLE_SANDBOX, nullptr: not set
-    const char* switches;        // QTWEBENGINE_CHROMIUM_FLAGS
-    web::SandboxRule rule;
-};
-
-void PrintTo(const SandboxCase& c, std::ostream* os) { *os << c.name; }
-
-class BrowserSandbox : public ::testing::TestWithParam<SandboxCase> {};
-
-TEST_P(BrowserSandbox, RootGetsTheEngineOnlyWhenItTurnedTheSandboxOff)
-{
-    const SandboxCase c = GetParam();
-    EXPECT_EQ(web::browserSandboxRule(
-                  c.uid, c.disableSandbox ? QByteArray(c.disableSandbox) : QByteArray(),
-                  c.disableSandbox != nullptr, c.switches),
-              c.rule);
-}
-
-using web::SandboxRule;
-INSTANTIATE_TEST_SUITE_P(
-    Users, BrowserSandbox,
-    ::testing::Values(SandboxCase{"RootAsIs", 0, nullptr, "", SandboxRule::RefusedToRoot},
-                      SandboxCase{"RootWithOtherSwitches", 0, nullptr, "--disable-gpu --lang=de",
-                                  SandboxRule::RefusedToRoot},
-                      SandboxCase{"RootVariableEmpty", 0, "", "", SandboxRule::RefusedToRoot},
-                      SandboxCase{"RootVariableZero", 0, "0", "", SandboxRule::RefusedToRoot},
-                      SandboxCase{"RootVariableNotANumber", 0, "yes", "",
-                                  SandboxRule::RefusedToRoot},
-                      SandboxCase{"RootSwitchLookalike", 0, nullptr,
-                                  "--no-sandboxes --no-sandbox=0", SandboxRule::RefusedToRoot},
-                      SandboxCase{"RootVariableOne", 0, "1", "", SandboxRule::OffAsAsked},
-                      SandboxCase{"RootNoSandboxSwitch", 0, nullptr, "--disable-gpu --no-sandbox",
-                                  SandboxRule::OffAsAsked},
-                      SandboxCase{"RootBoth", 0, "1", " --no-sandbox ", SandboxRule::OffAsAsked},
-                      SandboxCase{"UserAsIs", 1000, nullptr, "", SandboxRule::On},
-                      SandboxCase{"UserVariableOne", 1000, "1", "", SandboxRule::On},
-                      SandboxCase{"UserOne", 1, nullptr, "", SandboxRule::On},
-                      SandboxCase{"Nobody", 65534, "1", "--no-sandbox", SandboxRule::On}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-struct EngineSwitchCase {
-    const char* inherited;
-    bool accessibilityBus;
-    const char* expected;
-};
-
-class EngineSwitches : public ::testing::TestWithParam<EngineSwitchCase> {};
-
-TEST_P(EngineSwitches, ChineseAlwaysAccessibilityWithTheAccessibilityBusOneProcessForTheSite)
-{
-    const EngineSwitchCase c = GetParam();
-    EXPECT_EQ(web::engineSwitches(c.inherited, c.accessibilityBus), QByteArray(c.expected));
-}
-
-#define PANEL_PROCESSES " --process-per-site --no-unsandboxed-zygote"
-INSTANTIATE_TEST_SUITE_P(
-    Cases, EngineSwitches,
-    ::testing::Values(
-        EngineSwitchCase{"", false, "--lang=zh-CN" PANEL_PROCESSES},
-        EngineSwitchCase{"   ", false, "--lang=zh-CN" PANEL_PROCESSES},
-        EngineSwitchCase{"", true, "--lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
-        // What the user's environment asks for stays, its language excepted.
-        EngineSwitchCase{"--disable-gpu", false, "--disable-gpu --lang=zh-CN" PANEL_PROCESSES},
-        EngineSwitchCase{"--lang=en-US --disable-gpu", false,
-                         "--disable-gpu --lang=zh-CN" PANEL_PROCESSES},
-        EngineSwitchCase{
-            " --disable-gpu  --lang=de ", true,
-            "--disable-gpu --lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
-        // Accessibility asked for by the environment stays asked for, once.
-        EngineSwitchCase{"--force-renderer-accessibility", false,
-                         "--lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
-        EngineSwitchCase{"--force-renderer-accessibility", true,
-                         "--lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
-        // The panels' process switches, inherited, are not doubled; a process model the user
-        // chose stays.
-        EngineSwitchCase{"--process-per-site", false,
-                         "--process-per-site --lang=zh-CN --no-unsandboxed-zygote"},
-        EngineSwitchCase{"--no-unsandboxed-zygote --process-per-site", false,
-                         "--no-unsandboxed-zygote --process-per-site --lang=zh-CN"},
-        EngineSwitchCase{"--single-process", false,
-                         "--single-process --lang=zh-CN" PANEL_PROCESSES},
-        EngineSwitchCase{"--no-sandbox", false, "--no-sandbox --lang=zh-CN" PANEL_PROCESSES}));
-#undef PANEL_PROCESSES
-
-// The late shared context relies on Qt's private functions: only the versions checked with
-// it take that route, every other one (older, newer, between) the documented attribute.
-struct QtVersionCase {
-    int major, minor;
-    bool late;
-};
-
-class LateSharedContext : public ::testing::TestWithParam<QtVersionCase> {};
-
-TEST_P(LateSharedContext, OnlyOnTheCheckedQt)
-{
-    const QtVersionCase c = GetParam();
-    EXPECT_EQ(web::lateSharedContextSupported(c.major, c.minor), c.late)
-        << "Qt " << c.major << '.' << c.minor;
-}
-
-INSTANTIATE_TEST_SUITE_P(QtVersions, LateSharedContext,
-                         ::testing::Values(QtVersionCase{6, 4, true}, QtVersionCase{6, 8, true},
-                                           QtVersionCase{6, 3, false}, QtVersionCase{6, 5, false},
-                                           QtVersionCase{6, 6, false}, QtVersionCase{6, 7, false},
-                                           QtVersionCase{6, 9, false}, QtVersionCase{5, 4, false},
-                                           QtVersionCase{5, 8, false}, QtVersionCase{7, 4, false},
-                                           QtVersionCase{7, 8, false}));
 
 // The web tests drop the offscreen GPU probe's report and nothing else: a line that differs
 // in any way, or another failure of the engine's start, still reaches the output.

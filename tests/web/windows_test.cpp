@@ -17,6 +17,7 @@
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/message_box.h"
 #include "tests/support/opened_addresses.h"
+#include "tests/support/windows.h"
 #include "web/web_panel.h"
 
 using testing_support::find;
@@ -78,24 +79,20 @@ void expectPanelLoaded(QWidget* window)
 
 TEST_F(Windows, MainWindowPanelShowsTheProductFinder) { expectPanelLoaded(window_.get()); }
 
-struct Reopened {
-    const char* option;
-    const char* window;
-};
-
-class EachOtherWindow : public Windows, public ::testing::WithParamInterface<Reopened> {};
+class EachOtherWindow : public Windows,
+                        public ::testing::WithParamInterface<testing_support::WindowRow> {};
 
 TEST_P(EachOtherWindow, LoadsItsPanelOnEveryCreation)
 {
     for (int opening = 0; opening < 2; ++opening) {
         SCOPED_TRACE(opening);
-        QWidget* w = choose(GetParam().option, GetParam().window);
+        QWidget* w = choose(GetParam().option, GetParam().name);
         ASSERT_NE(w, nullptr);
         expectPanelLoaded(w);
         QPointer<web::WebPanel> panel = find<web::WebPanel>(w, "WebBrowser1");
         // A second choice while it is open brings the same window, not a second load.
         QSignalSpy navigated(panel.data(), &web::WebPanel::urlChanged);
-        EXPECT_EQ(choose(GetParam().option, GetParam().window), w);
+        EXPECT_EQ(choose(GetParam().option, GetParam().name), w);
         EXPECT_EQ(navigated.count(), 0);
 
         MessageBoxAnswer answer(MessageBoxAnswer::clickNo);
@@ -105,9 +102,9 @@ TEST_P(EachOtherWindow, LoadsItsPanelOnEveryCreation)
 }
 
 INSTANTIATE_TEST_SUITE_P(Selector, EachOtherWindow,
-                         ::testing::Values(Reopened{"Option2(1)", "Form2"},
-                                           Reopened{"Option2(2)", "Form3"}),
-                         [](const auto& info) { return std::string(info.param.window); });
+                         ::testing::ValuesIn(testing_support::kOpenedWindows.begin(),
+                                             testing_support::kOpenedWindows.end()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Windows, LogoAndSiteLinkOpenTheHomePage)
 {

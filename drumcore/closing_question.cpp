@@ -1,25 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The drum-core window's closing question.
+#include "drumcore/closing_question.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
-#include <QWidget>
 
 #include "ui/tool_window.h"
 #include "web/site.h"
 
-namespace web {
-
-static QWidget* mainWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("Form1"))
-            return w;
-    return nullptr;
-}
+namespace drumcore {
 
 namespace {
 
@@ -29,7 +21,8 @@ namespace {
 // 否 answers nothing and the question asks for the focus back.
 class KeepPressedNo : public QObject {
 public:
-    explicit KeepPressedNo(QAbstractButton* no) : QObject(no), no_(no)
+    KeepPressedNo(QAbstractButton* no, QWidget* mainWindow)
+        : QObject(no), no_(no), mainWindow_(mainWindow)
     {
         no->installEventFilter(this);
     }
@@ -40,7 +33,7 @@ public:
         // The focus moves while the activation is waited for.
         if (mousePress_) {
             asked_ = true;
-            asked_ = ui::activateFromCurrentInput(mainWindow());
+            asked_ = ui::activateFromCurrentInput(mainWindow_);
         }
     }
 
@@ -66,14 +59,17 @@ protected:
 
 private:
     QAbstractButton* no_;
+    QPointer<QWidget> mainWindow_;
     bool mousePress_ = false;
     bool asked_ = false;
 };
 
 }  // namespace
 
-void askClosingQuestion(QWidget* closingWindow)
+void askClosingQuestion(QWidget* closingWindow, QWidget* mainWindow)
 {
+    // Guarded: the question runs an event loop of its own, which may see the main window go.
+    const QPointer<QWidget> main = mainWindow;
     // Yes and No, Yes the default, no icon, modal to the whole application.
     QMessageBox box(QMessageBox::NoIcon, QString::fromUtf8("Ostrell让天下没有难做的工程！"),
                     QString::fromUtf8("让我们一起努力，Ostrell助你工作越轻松，万分感谢您的提议！"),
@@ -87,19 +83,20 @@ void askClosingQuestion(QWidget* closingWindow)
     // For a click that is its press: Qt names the last input, and a compositor may grant
     // only a press (mutter does), not the release that clicks.
     QAbstractButton* no = box.button(QMessageBox::No);
-    auto* pressHold = new KeepPressedNo(no);
+    auto* pressHold = new KeepPressedNo(no, main);
     QObject::connect(no, &QAbstractButton::pressed, &box,
                      [pressHold] { pressHold->activateMainWindow(); });
-    QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&box](QAbstractButton* button) {
-        if (box.buttonRole(button) != QMessageBox::YesRole)
-            ui::activateFromCurrentInput(mainWindow());
-    });
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box,
+                     [&box, main](QAbstractButton* button) {
+                         if (box.buttonRole(button) != QMessageBox::YesRole)
+                             ui::activateFromCurrentInput(main);
+                     });
     if (box.exec() == QMessageBox::Yes) {
-        openAddress(UsageStatsAddress());
+        web::openAddress(web::UsageStatsAddress());
         return;
     }
     // No (also Esc or the box's close button): back to the main window.
-    if (QWidget* main = mainWindow()) {
+    if (main) {
         main->show();
         main->raise();
         main->activateWindow();
@@ -108,4 +105,4 @@ void askClosingQuestion(QWidget* closingWindow)
         closingWindow->hide();
 }
 
-}  // namespace web
+}  // namespace drumcore

@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web engine's start: the sandbox's rule for root and for anyone else, the switches the
+// engine is handed, and the Qt versions that take the late shared OpenGL context.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "web/browser_start.h"
+#include "web/engine_switches.h"
+
+namespace {
+
+// The engine's sandbox as root and for anyone else, by Qt WebEngine's own opt-outs.
+struct SandboxCase {
+    const char* name;
+    unsigned uid;
+    const char* disableSandbox;  // QTWEBENGINE_DISABLE_SANDBOX, nullptr: not set
+    const char* switches;        // QTWEBENGINE_CHROMIUM_FLAGS
+    web::SandboxRule rule;
+};
+
+void PrintTo(const SandboxCase& c, std::ostream* os) { *os << c.name; }
+
+class BrowserSandbox : public ::testing::TestWithParam<SandboxCase> {};
+
+TEST_P(BrowserSandbox, RootGetsTheEngineOnlyWhenItTurnedTheSandboxOff)
+{
+    const SandboxCase c = GetParam();
+    EXPECT_EQ(web::browserSandboxRule(
+                  c.uid, c.disableSandbox ? QByteArray(c.disableSandbox) : QByteArray(),
+                  c.disableSandbox != nullptr, c.switches),
+              c.rule);
+}
+
+using web::SandboxRule;
+INSTANTIATE_TEST_SUITE_P(
+    Users, BrowserSandbox,
+    ::testing::Values(SandboxCase{"RootAsIs", 0, nullptr, "", SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootWithOtherSwitches", 0, nullptr, "--disable-gpu --lang=de",
+                                  SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootVariableEmpty", 0, "", "", SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootVariableZero", 0, "0", "", SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootVariableNotANumber", 0, "yes", "",
+                                  SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootSwitchLookalike", 0, nullptr,
+                                  "--no-sandboxes --no-sandbox=0", SandboxRule::RefusedToRoot},
+                      SandboxCase{"RootVariableOne", 0, "1", "", SandboxRule::OffAsAsked},
+                      SandboxCase{"RootNoSandboxSwitch", 0, nullptr, "--disable-gpu --no-sandbox",
+                                  SandboxRule::OffAsAsked},
+                      SandboxCase{"RootBoth", 0, "1", " --no-sandbox ", SandboxRule::OffAsAsked},
+                      SandboxCase{"UserAsIs", 1000, nullptr, "", SandboxRule::On},
+                      SandboxCase{"UserVariableOne", 1000, "1", "", SandboxRule::On},
+                      SandboxCase{"UserOne", 1, nullptr, "", SandboxRule::On},
+                      SandboxCase{"Nobody", 65534, "1", "--no-sandbox", SandboxRule::On}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct EngineSwitchCase {
+    const char* inherited;
+    bool accessibilityBus;
+    const char* expected;
+};
+
+class EngineSwitches : public ::testing::TestWithParam<EngineSwitchCase> {};
+
+TEST_P(EngineSwitches, ChineseAlwaysAccessibilityWithTheAccessibilityBusOneProcessForTheSite)
+{
+    const EngineSwitchCase c = GetParam();
+    EXPECT_EQ(web::engineSwitches(c.inherited, c.accessibilityBus), QByteArray(c.expected));
+}
+
+#define PANEL_PROCESSES " --process-per-site --no-unsandboxed-zygote"
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineSwitches,
+    ::testing::Values(
+        EngineSwitchCase{"", false, "--lang=zh-CN" PANEL_PROCESSES},
+        EngineSwitchCase{"   ", false, "--lang=zh-CN" PANEL_PROCESSES},
+        EngineSwitchCase{"", true, "--lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
+        // What the user's environment asks for stays, its language excepted.
+        EngineSwitchCase{"--disable-gpu", false, "--disable-gpu --lang=zh-CN" PANEL_PROCESSES},
+        EngineSwitchCase{"--lang=en-US --disable-gpu", false,
+                         "--disable-gpu --lang=zh-CN" PANEL_PROCESSES},
+        EngineSwitchCase{
+            " --disable-gpu  --lang=de ", true,
+            "--disable-gpu --lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
+        // Accessibility asked for by the environment stays asked for, once.
+        EngineSwitchCase{"--force-renderer-accessibility", false,
+                         "--lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
+        EngineSwitchCase{"--force-renderer-accessibility", true,
+                         "--lang=zh-CN --force-renderer-accessibility" PANEL_PROCESSES},
+        // The panels' process switches, inherited, are not doubled; a process model the user
+        // chose stays.
+        EngineSwitchCase{"--process-per-site", false,
+                         "--process-per-site --lang=zh-CN --no-unsandboxed-zygote"},
+        EngineSwitchCase{"--no-unsandboxed-zygote --process-per-site", false,
+                         "--no-unsandboxed-zygote --process-per-site --lang=zh-CN"},
+        EngineSwitchCase{"--single-process", false,
+                         "--single-process --lang=zh-CN" PANEL_PROCESSES},
+        EngineSwitchCase{"--no-sandbox", false, "--no-sandbox --lang=zh-CN" PANEL_PROCESSES}));
+#undef PANEL_PROCESSES
+
+// The late shared context relies on Qt's private functions: only the versions checked with
+// it take that route, every other one (older, newer, between) the documented attribute.
+struct QtVersionCase {
+    int major, minor;
+    bool late;
+};
+
+class LateSharedContext : public ::testing::TestWithParam<QtVersionCase> {};
+
+TEST_P(LateSharedContext, OnlyOnTheCheckedQt)
+{
+    const QtVersionCase c = GetParam();
+    EXPECT_EQ(web::lateSharedContextSupported(c.major, c.minor), c.late)
+        << "Qt " << c.major << '.' << c.minor;
+}
+
+INSTANTIATE_TEST_SUITE_P(QtVersions, LateSharedContext,
+                         ::testing::Values(QtVersionCase{6, 4, true}, QtVersionCase{6, 8, true},
+                                           QtVersionCase{6, 3, false}, QtVersionCase{6, 5, false},
+                                           QtVersionCase{6, 6, false}, QtVersionCase{6, 7, false},
+                                           QtVersionCase{6, 9, false}, QtVersionCase{5, 4, false},
+                                           QtVersionCase{5, 8, false}, QtVersionCase{7, 4, false},
+                                           QtVersionCase{7, 8, false}));
+
+}  // namespace
