@@ -5,7 +5,9 @@
 // plugin is needed; an option the program does not know ends it with a message and
 // exit status 2; where there is no display for Qt's X11 or Wayland platform, one line says so
 // and the status is 1. Qt's own options (-platform, -style, -reverse, ...) are let through for
-// the QApplication to take.
+// the QApplication to take. `magcalc wire ...` and `magcalc awg ...` compute a wire across
+// frequency and the gauge table, print them as CSV and end the program the same way, without
+// a display.
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
-#include "ui/tool_window.h"
+#include "ui/application.h"
 #include "web/browser_start.h"
 #include "web/site.h"
 

@@ -9,13 +9,10 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench/ratio_reporter.h"
 #include "numeric/numtext.h"
 
 namespace {
@@ -218,41 +215,14 @@ BENCHMARK(FormatFixedLongText)
     ->Range(1 << 10, 1 << 20)
     ->Complexity(benchmark::oN);
 
-// Whether a run ended without a time. Google Benchmark 1.8 replaced the run's error_occurred
-// flag with `skipped` (non-zero when skipped with an error or a message); Debian 12 ships
-// 1.7, Debian 13 ships 1.9, and the first overload that compiles is taken.
-template <class R> auto runFailed(const R& r, int) -> decltype(static_cast<bool>(r.skipped))
+}  // namespace
+
+int main(int argc, char** argv)
 {
-    return static_cast<bool>(r.skipped);
-}
-template <class R> auto runFailed(const R& r, long) -> decltype(static_cast<bool>(r.error_occurred))
-{
-    return static_cast<bool>(r.error_occurred);
-}
-
-// The console report plus a summary of each rule against its baseline, measured in this run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !runFailed(r, 0) && r.iterations > 0)
-                times_[r.benchmark_name()] =
-                    r.real_accumulated_time / static_cast<double>(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        struct Pair {
-            const char* rule;
-            const char* baseline;
-            const char* target;
-        };
-        const Pair pairs[] = {
+    // The summary at the end: each rule's time over its baseline's.
+    return bench::runWithRatios(
+        argc, argv,
+        {
             {"ParseNumberTypical", "FromCharsTypical", "within 2x"},
             {"NumberToTextTypical", "ToCharsShortestTypical", "within 3x"},
             {"NumberToTextTypical", "ToChars15Typical", "within 3x"},
@@ -261,31 +231,5 @@ public:
             {"ParseNumberLong/1048576/0", "FromCharsLong/1048576", "within 2x"},
             {"ParseNumberLong/1048576/1", "ReadOnceLong/1048576", "about one pass"},
             {"FormatFixedLongText/1048576", "ReadOnceLong/1048576", "about one pass"},
-        };
-        std::printf("\nRatio to the baseline measured in this run (time per iteration):\n");
-        for (const Pair& p : pairs) {
-            const auto a = times_.find(p.rule), b = times_.find(p.baseline);
-            if (a == times_.end() || b == times_.end() || b->second <= 0.0)
-                continue;
-            std::printf("  %-28s / %-24s = %6.2f   (target %s)\n", p.rule, p.baseline,
-                        a->second / b->second, p.target);
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
-}  // namespace
-
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+        });
 }

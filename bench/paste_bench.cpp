@@ -23,8 +23,8 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "ui/application.h"
 #include "ui/layout_table.h"
-#include "ui/tool_window.h"
 
 namespace {
 

@@ -43,7 +43,7 @@
 #include "app/main_window.h"
 #include "bench/bench_stats.h"
 #include "bench/idle_probe.h"
-#include "ui/tool_window.h"
+#include "ui/application.h"
 #include "web/browser_start.h"
 #include "web/site.h"
 #include "web/web_panel.h"

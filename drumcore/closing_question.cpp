@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "ui/title_bar.h"
 #include "ui/tool_window.h"
 #include "web/site.h"
 

@@ -33,7 +33,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 packages=(
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libwayland-dev libgl-dev
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
+  libwayland-dev libwayland-bin wayland-protocols  # the Wayland protocols' client code (ui/)
   qt6-webengine-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core

@@ -5,6 +5,9 @@
 // Buttons and options are named by their captions already; an editable combo box speaks its
 // own name (Qt's speaks its text instead), and drawings and lines, which mean nothing to a
 // listener, are not named after the frame they stand in.
+//
+// ui/accessibility.cpp is the factory that gives each control its description; the
+// descriptions are kept by family in files of their own (ui/accessible_*).
 
 #include <initializer_list>
 

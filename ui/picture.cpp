@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include "ui/tool_window.h"
+#include "ui/application.h"
 
 namespace ui {
 

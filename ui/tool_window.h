@@ -1,23 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Set-up shared by the three windows: fixed-size tool windows (a small title bar with a close
-// button, no minimise or maximise, no taskbar button), and the single instance in which the
-// main window keeps each of the other two.
-//
-// On Wayland the title bar is the compositor's where it decorates windows itself (KWin, sway:
-// xdg-decoration), else Qt would draw its own, with minimise and maximise whatever the window's
-// flags (and a maximised fixed-size window is a protocol error that ends the program). There
-// the windows are frameless and carry a small title bar of their own: caption, a close button,
-// a press on the bar moves the window.
+// button, no minimise or maximise, no taskbar button; on Wayland maybe the program's own,
+// ui/title_bar.h), and the single instance in which the main window keeps each of the other
+// two. The application's own set-up is in ui/application.h.
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QFont>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
-class QApplication;
 
 namespace ui {
 
@@ -26,34 +18,6 @@ namespace ui {
 // its values as a table on the clipboard (ui/value_table.h).
 void setupToolWindow(QWidget* window, const char* objectName, const QString& caption,
                      int clientWidthTwips, int clientHeightTwips);
-
-// Application-wide set-up: the program's font, Qt's own texts (context menus, the buttons of
-// message boxes) in Chinese whatever the desktop's language, the desktop entry and the icon.
-void setupApplication(QApplication& app);
-
-// The face the fixed layouts were drawn for: 12 pixels high, with the Chinese captions.
-QFont programFont();
-
-// Whether Qt's own texts were found in Chinese (a missing file leaves them in English).
-bool qtTextsInChinese();
-
-// The folder the program reads its pictures from: the folder of the executable, without a
-// trailing separator. Tests point it at a folder of their own.
-QString programFolder();
-void setProgramFolder(const QString& folder);
-
-// Whether the windows draw their own title bar: on Wayland where the compositor leaves the
-// decoration to its clients. Asked of the compositor once.
-bool ownTitleBars();
-
-// Height of that title bar in pixels, above the window's client area.
-constexpr int kOwnTitleBarHeight = 24;
-
-// Gives a top-level window (not yet shown) the program's own title bar: frameless, the bar at
-// the top. With shiftControls the window's controls (placed by its layout table) move down
-// below the bar when it is first shown, and its fixed height grows by the bar; otherwise the
-// window's layout makes room for it (a message box).
-void giveOwnTitleBar(QWidget* window, bool shiftControls);
 
 // Brings a window back: un-minimised, shown, raised and activated.
 void bringBack(QWidget* window);

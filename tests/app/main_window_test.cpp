@@ -17,6 +17,7 @@
 #include "tests/support/main_window_fixture.h"
 #include "tests/support/message_box.h"
 #include "tests/support/windows.h"
+#include "ui/application.h"
 #include "web/site.h"
 #include "web/web_panel.h"
 

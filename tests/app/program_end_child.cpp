@@ -17,7 +17,7 @@
 #include "app/program.h"
 #include "tests/app/program_end_codes.h"
 #include "tests/support/windows.h"
-#include "ui/tool_window.h"
+#include "ui/application.h"
 
 using testing_support::kMainWindow;
 using testing_support::kOpenedWindows;

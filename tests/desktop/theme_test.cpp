@@ -37,8 +37,8 @@
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
 #include "tests/support/windows.h"
+#include "ui/application.h"
 #include "ui/colours.h"
-#include "ui/tool_window.h"
 #include "web/web_panel.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "ui/tool_window.h"
+#include "ui/application.h"
 
 using namespace testing_support;
 

@@ -46,6 +46,11 @@ command_line() {
     "-x|2|^$|unknown option '-x'"
     "notes.txt|2|^$|unexpected argument 'notes.txt'"
     "-platform|2|^$|-platform"
+    "wire --diameter 1 --frequency 100k|0|^100000,0\.2105422,0\.209026553,|^$"
+    "wire --diameter 1 --from 1k --to 1M --strands 100 --strand-diameter 0.1|0|^frequency_hz,.*,rdc_litz_ohm$|^$"
+    "awg --temperature 75|0|^0000,11\.684,|^$"
+    "wire --diameter 0 --frequency 1k|2|^$|^magcalc wire: --diameter"
+    "awg --material gold|2|^$|^magcalc awg: --material"
   )
   local c args status out err rc
   for c in "${cases[@]}"; do

@@ -21,7 +21,7 @@
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
-#include "ui/tool_window.h"
+#include "ui/application.h"
 
 using testing_support::find;
 

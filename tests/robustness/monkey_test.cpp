@@ -24,8 +24,8 @@
 #include "tests/robustness/monkey.h"
 #include "tests/support/gui_helpers.h"
 #include "tests/support/message_box.h"
+#include "ui/application.h"
 #include "ui/layout_table.h"
-#include "ui/tool_window.h"
 
 namespace {
 

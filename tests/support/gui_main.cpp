@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "tests/support/environment_locale.h"
-#include "ui/tool_window.h"
+#include "ui/application.h"
 
 int main(int argc, char** argv)
 {

@@ -23,7 +23,7 @@
 #include "tests/support/gui_helpers.h"
 #include "tests/support/windows.h"
 #include "tests/web/offscreen_messages.h"
-#include "ui/tool_window.h"
+#include "ui/application.h"
 #include "web/browser_start.h"
 #include "web/site.h"
 #include "web/web_panel.h"

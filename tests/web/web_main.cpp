@@ -8,7 +8,7 @@
 
 #include "tests/support/environment_locale.h"
 #include "tests/web/offscreen_messages.h"
-#include "ui/tool_window.h"
+#include "ui/application.h"
 #include "web/browser_start.h"
 #include "web/site.h"
 

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "app/main_window.h"
-#include "ui/tool_window.h"
+#include "ui/application.h"
 #include "web/browser_start.h"
 #include "web/site.h"
 #include "web/web_panel.h"
