@@ -9,15 +9,21 @@
 // ratio of the medians and the median of the pair ratios; peak resident memory at that
 // moment; and, with the web panel live, the memory of the whole process tree.
 //
-//   magcalc_startup_bench [--pairs N] [--warmup N] [--live-runs N] [--platform offscreen|xcb|all]
-//                         [--quiet-ms MS] [--verbose]
+// The panels' site is a stand-in served by the benchmark on 127.0.0.1, reached through the
+// engine's proxy switch; the program's own site name does not resolve here. The program at
+// rest is measured with its site out of reach (that name; a closed port) and online (the
+// stand-in), beside the floor program and speedcrunch (a Debian calculator, started as it is):
+// processes, the engine mapped or not, resident memory, when the CPU went quiet.
+//
+//   magcalc_startup_bench [--pairs N] [--warmup N] [--live-runs N] [--rest-runs N]
+//                         [--platform offscreen|xcb|all] [--quiet-ms MS] [--verbose]
+//                         [--today PATH]  (another build of the program, online beside)
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -26,11 +32,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -55,6 +64,8 @@ struct Options {
     int pairs = 12;
     int warmup = 2;
     int liveRuns = 3;
+    int restRuns = 5;
+    std::string today;  // another build of the program, measured online beside
     int quietMs = 50;
     std::vector<std::string> platforms{"offscreen", "xcb"};
     bool verbose = false;
@@ -121,6 +132,109 @@ std::vector<std::string> baseEnvironment()
     return env;
 }
 
+// The environment with the engine's requests sent to a proxy on 127.0.0.1 (port 0: none, the
+// program's own site name then), and no proxy from the environment.
+std::vector<std::string> siteEnvironment(std::vector<std::string> env, int proxyPort)
+{
+    std::string switches;
+    std::erase_if(env, [&switches](const std::string& kv) {
+        const std::string key = kv.substr(0, kv.find('='));
+        if (key == "QTWEBENGINE_CHROMIUM_FLAGS")
+            switches = kv.substr(kv.find('=') + 1);
+        std::string lower = key;
+        std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
+        return key == "QTWEBENGINE_CHROMIUM_FLAGS" || lower == "http_proxy" || lower == "all_proxy"
+               || lower == "https_proxy";
+    });
+    if (proxyPort > 0)
+        switches += " --proxy-server=http://127.0.0.1:" + std::to_string(proxyPort);
+    if (!switches.empty())
+        env.push_back("QTWEBENGINE_CHROMIUM_FLAGS=" + switches);
+    return env;
+}
+
+// A stand-in for the maker's site on 127.0.0.1: every request gets the same small page.
+class StandInSite {
+public:
+    StandInSite()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), size) != 0
+            || ::listen(fd_, 64) != 0
+            || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+            return;
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~StandInSite()
+    {
+        ::shutdown(fd_, SHUT_RDWR);
+        if (thread_.joinable())
+            thread_.join();
+        ::close(fd_);
+    }
+    int port() const { return port_; }
+
+private:
+    void serve()
+    {
+        static const std::string body =
+            "<html lang='zh-CN'><head><meta charset='utf-8'><title>磁性元件</title></head>"
+            "<body><h1>磁性元件选型</h1><p>输入参数后查询合适的磁芯。</p></body></html>";
+        const std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: text/html; charset=utf-8\r\n"
+                                   "Cache-Control: no-store\r\nContent-Length: "
+                                   + std::to_string(body.size()) + "\r\n\r\n" + body;
+        for (;;) {
+            const int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0) {
+                if (errno == EINTR)
+                    continue;
+                return;  // shut down
+            }
+            // The request's head, then the page (each request on a connection of its own).
+            std::string head;
+            char chunk[2048];
+            pollfd p{c, POLLIN, 0};
+            while (head.find("\r\n\r\n") == std::string::npos && ::poll(&p, 1, 2000) > 0) {
+                const ssize_t n = ::read(c, chunk, sizeof chunk);
+                if (n <= 0)
+                    break;
+                head.append(chunk, std::size_t(n));
+            }
+            if (!head.empty())
+                (void)!::write(c, answer.data(), answer.size());
+            ::close(c);
+        }
+    }
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread thread_;
+};
+
+// A port on 127.0.0.1 on which nothing listens (connections to it are refused).
+int closedPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), size) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// The stand-in that the pages of the live runs come from.
+int onlinePort = 0;
+
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
             const std::vector<std::pair<int, int>>& dups, bool verbose)
 {
@@ -152,6 +266,25 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
 }
 
 // Parent of every process, from /proc.
+// A file of /proc as text, empty when it cannot be read: a process may end while it is read
+// (then a read fails with ESRCH, which the C++ streams throw on).
+std::string readProcFile(const std::string& path)
+{
+    std::string text;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return text;
+    char chunk[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        text.append(chunk, std::size_t(n));
+    }
+    ::close(fd);
+    return text;
+}
+
 std::map<int, std::vector<int>> childrenTable()
 {
     std::map<int, std::vector<int>> table;
@@ -161,8 +294,7 @@ std::map<int, std::vector<int>> childrenTable()
     while (dirent* d = ::readdir(proc)) {
         if (!std::isdigit(static_cast<unsigned char>(d->d_name[0])))
             continue;
-        std::ifstream stat(std::string("/proc/") + d->d_name + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), {});
+        const std::string text = readProcFile(std::string("/proc/") + d->d_name + "/stat");
         const auto close = text.rfind(')');
         if (close == std::string::npos)
             continue;
@@ -190,7 +322,7 @@ std::vector<int> processTree(int pid)
 
 long procFigureKb(int pid, const char* file, const char* key)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/" + file);
+    std::istringstream in(readProcFile("/proc/" + std::to_string(pid) + "/" + file));
     std::string line;
     const std::string prefix = std::string(key) + ":";
     while (std::getline(in, line))
@@ -218,7 +350,7 @@ std::optional<double> distinctResidentMb(const std::vector<int>& pids)
     std::unordered_set<std::uint64_t> frames;
     bool readable = false;
     for (int pid : pids) {
-        std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+        std::istringstream maps(readProcFile("/proc/" + std::to_string(pid) + "/maps"));
         const int pagemap = ::open(("/proc/" + std::to_string(pid) + "/pagemap").c_str(), O_RDONLY);
         if (pagemap < 0)
             continue;
@@ -310,14 +442,22 @@ struct Platform {
     std::string display;  // for xcb
 };
 
-// The environment of a probed run: the platform, and the probe preloaded, told where to
-// report and which window to wait for.
-std::vector<std::string> probedEnvironment(const Program& program, const Platform& platform)
+// The environment of a run: the platform, and the engine's proxy (see siteEnvironment()).
+std::vector<std::string> runEnvironment(const Platform& platform, int proxyPort)
 {
-    std::vector<std::string> env = baseEnvironment();
+    std::vector<std::string> env = siteEnvironment(baseEnvironment(), proxyPort);
     env.push_back("QT_QPA_PLATFORM=" + platform.name);
     if (!platform.display.empty())
         env.push_back("DISPLAY=" + platform.display);
+    return env;
+}
+
+// The environment of a probed run: that of a run, and the probe preloaded, told where to
+// report and which window to wait for.
+std::vector<std::string> probedEnvironment(const Program& program, const Platform& platform,
+                                           int proxyPort)
+{
+    std::vector<std::string> env = runEnvironment(platform, proxyPort);
     env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
     env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
     env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
@@ -348,10 +488,15 @@ ProbedRun startProbed(const Program& program, const std::vector<std::string>& en
     return run;
 }
 
-Sample runOnce(const Program& program, const Platform& platform, const Options& opt, bool live)
+// port: the engine's proxy (-1: the stand-in for a live run, else none).
+Sample runOnce(const Program& program, const Platform& platform, const Options& opt, bool live,
+               int port = -1)
 {
     Sample s;
-    std::vector<std::string> env = probedEnvironment(program, platform);
+    std::vector<std::string> env = probedEnvironment(program, platform,
+                                                     port >= 0 ? port
+                                                     : live    ? onlinePort
+                                                               : 0);
     env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
     if (live)
         env.push_back("MAGCALC_PROBE_STAY=1");
@@ -419,16 +564,13 @@ TreeSample runThreeWindows(const Program& program, const Platform& platform, con
                            bool singleProcess)
 {
     TreeSample s;
-    std::vector<std::string> env = probedEnvironment(program, platform);
+    std::vector<std::string> env = probedEnvironment(program, platform, onlinePort);
     env.push_back("MAGCALC_PROBE_STAY=1");
     env.push_back("MAGCALC_PROBE_OPEN=Option2(1),Option2(2)");
     if (singleProcess) {
-        const char* inherited = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
-        std::erase_if(env, [](const std::string& kv) {
-            return kv.rfind("QTWEBENGINE_CHROMIUM_FLAGS=", 0) == 0;
-        });
-        env.push_back(std::string("QTWEBENGINE_CHROMIUM_FLAGS=") + (inherited ? inherited : "")
-                      + " --single-process");
+        for (std::string& kv : env)
+            if (kv.rfind("QTWEBENGINE_CHROMIUM_FLAGS=", 0) == 0)
+                kv += " --single-process";
     }
     const ProbedRun run = startProbed(program, env, opt.verbose);
     if (run.pid < 0)
@@ -524,8 +666,253 @@ const char* verdict(double ratio, double target)
     return ratio <= target ? "met" : "NOT met";
 }
 
+// A program at rest: started (with the probe, unless it is a peer of another toolkit), left
+// alone for kRestMs, its process tree sampled meanwhile.
+struct RestSample {
+    bool ok = false;
+    double paintMs = 0;  // with the probe
+    double liveMs = 0;   // a page loaded (with the probe), else 0
+    double quietMs = 0;  // from the start until the tree's CPU went quiet for good
+    double rssMb = 0;    // the program's own, at rest
+    double treeRssMb = 0;
+    double processes = 0;
+    bool engineMapped = false;
+};
+
+constexpr int kRestMs = 8000;
+// CPU quiet: no 20 ms after it in which the process tree ran more than 2 ms.
+constexpr int kQuietBinMs = 20;
+constexpr std::int64_t kQuietBinBusyNs = 2000000;
+
+// CPU time of every thread of the tree (from schedstat, in ns).
+std::int64_t treeCpuNs(const std::vector<int>& tree)
+{
+    std::int64_t sum = 0;
+    for (int pid : tree) {
+        const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+        DIR* dir = ::opendir(tasks.c_str());
+        if (!dir)
+            continue;
+        while (dirent* d = ::readdir(dir)) {
+            if (!std::isdigit(static_cast<unsigned char>(d->d_name[0])))
+                continue;
+            std::istringstream in(readProcFile(tasks + "/" + d->d_name + "/schedstat"));
+            long long ns = 0;
+            if (in >> ns)
+                sum += ns;
+        }
+        ::closedir(dir);
+    }
+    return sum;
+}
+
+bool engineMappedIn(int pid)
+{
+    std::istringstream maps(readProcFile("/proc/" + std::to_string(pid) + "/maps"));
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("WebEngine") != std::string::npos
+            || line.find("magcalc_browser") != std::string::npos)
+            return true;
+    return false;
+}
+
+RestSample runAtRest(const Program& program, const Platform& platform, const Options& opt,
+                     int proxyPort, bool probe)
+{
+    RestSample s;
+    std::vector<std::string> env = runEnvironment(platform, proxyPort);
+    if (probe) {
+        env = probedEnvironment(program, platform, proxyPort);
+        env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
+        env.push_back("MAGCALC_PROBE_STAY=1");
+    }
+    const ProbedRun run = startProbed(program, env, opt.verbose);
+    if (run.pid < 0)
+        return s;
+    const pid_t pid = run.pid;
+    const std::int64_t start = run.startNs;
+    LineReader reader(run.probe);
+    std::vector<std::int64_t> busyUntil;  // per bin: CPU used in it
+    std::int64_t lastCpu = 0, binStart = start;
+    std::vector<int> tree{pid};
+    int sampled = 0;
+    while (nowNs() - start < std::int64_t(kRestMs) * 1000000) {
+        // The probe's lines, if any, as they come; else a sample every bin (the pipe at its end
+        // answers at once: then the bench sleeps instead).
+        const std::int64_t asked = nowNs();
+        const auto line = reader.next(10);
+        if (!line && nowNs() - asked < 5000000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (line) {
+            std::istringstream in(*line);
+            std::string tag;
+            std::int64_t a = 0;
+            in >> tag >> a;
+            if (tag == "idle") {
+                s.ok = true;
+                s.paintMs = double(a - start) / 1e6;
+            } else if (tag == "live" && s.liveMs == 0) {
+                s.liveMs = double(a - start) / 1e6;
+            }
+        }
+        if (nowNs() - binStart >= std::int64_t(kQuietBinMs) * 1000000) {
+            if (++sampled % 5 == 0)
+                tree = processTree(pid);
+            const std::int64_t cpu = treeCpuNs(tree);
+            busyUntil.push_back(cpu - lastCpu);
+            lastCpu = cpu;
+            binStart += std::int64_t(kQuietBinMs) * 1000000;
+        }
+    }
+    ::close(run.probe);
+    if (!probe)
+        s.ok = true;
+    // The first bin is the process's own start (the loader, before it runs at all).
+    std::size_t lastBusy = 0;
+    for (std::size_t i = 0; i < busyUntil.size(); ++i)
+        if (busyUntil[i] > kQuietBinBusyNs)
+            lastBusy = i + 1;
+    s.quietMs = double(lastBusy * kQuietBinMs);
+    tree = processTree(pid);
+    s.processes = double(tree.size());
+    s.rssMb = double(procFigureKb(pid, "status", "VmRSS")) / 1024;
+    for (int p : tree)
+        s.treeRssMb += double(procFigureKb(p, "status", "VmRSS")) / 1024;
+    s.engineMapped = engineMappedIn(pid);
+    endTree(pid);
+    return s;
+}
+
+// The program with its site out of reach and online, beside the floor program and a peer.
+void measureAtRest(const Platform& platform, const Program& app, const Program& floor,
+                   const Program* today, const Options& opt)
+{
+    struct Variant {
+        const char* label;
+        const Program* program;
+        int port;  // the engine's proxy; 0: none (the site's own name)
+        bool probe;
+        std::vector<RestSample> runs;
+    };
+    static const Program peer{"speedcrunch", "speedcrunch", ""};
+    const bool peerThere = ::access("/usr/bin/speedcrunch", X_OK) == 0;
+    // Memory and CPU without the probe (it holds memory of its own); online with it, for the
+    // time the page had loaded.
+    std::vector<Variant> variants{
+        {"floor", &floor, 0, false, {}},
+        {"magcalc, site name unresolvable", &app, 0, false, {}},
+        {"magcalc, site's port closed", &app, closedPort(), false, {}},
+        {"magcalc, site online (stand-in)", &app, onlinePort, true, {}},
+    };
+    if (today)
+        variants.push_back({"today's magcalc, site online", today, onlinePort, true, {}});
+    if (peerThere)
+        variants.push_back({"speedcrunch", &peer, 0, false, {}});
+    for (int i = 0; i < opt.restRuns; ++i)
+        for (std::size_t k = 0; k < variants.size(); ++k) {
+            Variant& v = variants[(k + std::size_t(i)) % variants.size()];
+            v.runs.push_back(runAtRest(*v.program, platform, opt, v.port, v.probe));
+        }
+    std::printf("3. at rest, %d s after the start (%d runs each, medians)%s\n", kRestMs / 1000,
+                opt.restRuns,
+                peerThere ? "" : "; speedcrunch not installed (tools/install-deps.sh bench)");
+    auto med = [](const Variant& v, double RestSample::*f) {
+        std::vector<double> out;
+        for (const RestSample& r : v.runs)
+            if (r.ok)
+                out.push_back(r.*f);
+        return bench::median(out);
+    };
+    const Variant& f = variants[0];
+    const double floorQuiet = med(f, &RestSample::quietMs), floorRss = med(f, &RestSample::rssMb);
+    const double peerRss = peerThere ? med(variants.back(), &RestSample::rssMb) : NAN;
+    for (const Variant& v : variants) {
+        int mapped = 0;
+        for (const RestSample& r : v.runs)
+            mapped += r.engineMapped;
+        std::printf("   %-34s processes %.0f, engine mapped in %d of %zu, resident %.1f MB (tree "
+                    "%.1f MB), CPU quiet at %.0f ms",
+                    v.label, med(v, &RestSample::processes), mapped, v.runs.size(),
+                    med(v, &RestSample::rssMb), med(v, &RestSample::treeRssMb),
+                    med(v, &RestSample::quietMs));
+        if (v.probe)
+            std::printf(", page loaded %.0f ms after start", med(v, &RestSample::liveMs));
+        std::printf("\n");
+    }
+    if (today) {
+        const double mine = med(variants[3], &RestSample::liveMs),
+                     theirs = med(variants[4], &RestSample::liveMs);
+        std::printf(
+            "   online, the page loaded %+.0f ms against today's program [<= one round trip "
+            "on 127.0.0.1, within the runs' spread: %s]\n",
+            mine - theirs, mine <= theirs * 1.05 ? "met" : "NOT met");
+    }
+    // First paint in pairs with the floor, the order flipping from pair to pair.
+    auto paintRatio = [&](const Program& program, int port) {
+        std::vector<double> ratios;
+        for (int i = 0; i < opt.pairs; ++i) {
+            Sample a, b;
+            if (i % 2 == 0) {
+                a = runOnce(program, platform, opt, false, port);
+                b = runOnce(floor, platform, opt, false, 0);
+            } else {
+                b = runOnce(floor, platform, opt, false, 0);
+                a = runOnce(program, platform, opt, false, port);
+            }
+            if (a.ok && b.ok)
+                ratios.push_back(a.paintMs / b.paintMs);
+        }
+        return bench::median(ratios);
+    };
+    if (today)
+        std::printf("   today's magcalc: first paint x%.3f the floor's (pairs)\n",
+                    paintRatio(*today, 0));
+    for (std::size_t k = 1; k < variants.size(); ++k) {
+        const Variant& v = variants[k];
+        if (v.program != &app)
+            continue;
+        const bool offline = v.port != onlinePort;
+        const double paint = paintRatio(app, v.port);
+        std::printf("   %s: first paint x%.3f the floor's (pairs) [target <= x1.05: %s]", v.label,
+                    paint, verdict(paint, 1.05));
+        if (offline) {
+            int mapped = 0, single = 0;
+            for (const RestSample& r : v.runs) {
+                mapped += r.engineMapped;
+                single += r.processes == 1;
+            }
+            const double rss = med(v, &RestSample::rssMb);
+            const double quiet = med(v, &RestSample::quietMs) / floorQuiet;
+            std::printf("; engine mapped in none [%s], one process [%s], resident %+.1f MB against "
+                        "the floor [<= 5 MB: %s], against speedcrunch %+.1f MB [<= 0: %s], CPU "
+                        "quiet x%.2f the floor's [<= x1.2: %s]",
+                        mapped == 0 ? "met" : "NOT met",
+                        single == int(v.runs.size()) ? "met" : "NOT met", rss - floorRss,
+                        rss - floorRss <= 5 ? "met" : "NOT met", rss - peerRss,
+                        std::isnan(peerRss) ? "no figure"
+                        : rss <= peerRss    ? "met"
+                                            : "NOT met",
+                        quiet, verdict(quiet, 1.2));
+        }
+        std::printf("\n");
+    }
+}
+
+void printLive(const std::vector<double>& ms, const std::vector<double>& rss,
+               const std::vector<double>& pss, const std::vector<double>& procs,
+               const std::vector<double>& peak, double floorPeakMb)
+{
+    std::printf(
+        "   web panel live (%zu runs, medians): page loaded %.0f ms after start; process tree of"
+        " %.0f processes: resident %.0f MB summed, %.0f MB proportional (PSS);"
+        " magcalc's own peak %.0f MB (x%.1f the floor's)\n",
+        ms.size(), bench::median(ms), bench::median(procs), bench::median(rss), bench::median(pss),
+        bench::median(peak), bench::median(peak) / floorPeakMb);
+}
+
 void measurePlatform(const Platform& platform, const Program& app, const Program& floor,
-                     const Options& opt)
+                     const Program* today, const Options& opt)
 {
     std::printf("\n-- platform %s --\n", platform.name.c_str());
     for (int i = 0; i < opt.warmup; ++i) {
@@ -614,15 +1001,11 @@ void measurePlatform(const Platform& platform, const Program& app, const Program
     if (ms.empty()) {
         std::printf(
             "   web panel live: no page finished loading (built without the web engine?)\n");
-        return;
+    } else {
+        printLive(ms, rss, pss, procs, peak, bench::median(fm));
+        measureThreeWindows(platform, app, opt);
     }
-    std::printf(
-        "   web panel live (%zu runs, medians): page loaded %.0f ms after start; process tree of"
-        " %.0f processes: resident %.0f MB summed, %.0f MB proportional (PSS);"
-        " magcalc's own peak %.0f MB (x%.1f the floor's)\n",
-        ms.size(), bench::median(ms), bench::median(procs), bench::median(rss), bench::median(pss),
-        bench::median(peak), bench::median(peak) / bench::median(fm));
-    measureThreeWindows(platform, app, opt);
+    measureAtRest(platform, app, floor, today, opt);
 }
 
 }  // namespace
@@ -639,6 +1022,10 @@ int main(int argc, char** argv)
             opt.warmup = std::max(0, std::atoi(value().c_str()));
         else if (a == "--live-runs")
             opt.liveRuns = std::max(0, std::atoi(value().c_str()));
+        else if (a == "--rest-runs")
+            opt.restRuns = std::max(1, std::atoi(value().c_str()));
+        else if (a == "--today")
+            opt.today = value();
         else if (a == "--quiet-ms")
             opt.quietMs = std::max(1, std::atoi(value().c_str()));
         else if (a == "--verbose")
@@ -652,8 +1039,13 @@ int main(int argc, char** argv)
         // are ignored.
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const StandInSite site;
+    onlinePort = site.port();
     const Program app{"magcalc", MAGCALC_EXE, "Form1"};
     const Program floor{"floor", MAGCALC_FLOOR_EXE, "Floor"};
+    std::optional<Program> today;
+    if (!opt.today.empty())
+        today = Program{"today", opt.today, "Form1"};
     std::printf(
         "Start-up and memory: magcalc beside the floor program (same window, plain Qt widgets,"
         " no web engine).\nIdle: the event loop waited %d ms without an event.\n",
@@ -670,7 +1062,7 @@ int main(int argc, char** argv)
             }
             platform.display = xvfb.display();
         }
-        measurePlatform(platform, app, floor, opt);
+        measurePlatform(platform, app, floor, today ? &*today : nullptr, opt);
     }
     return 0;
 }

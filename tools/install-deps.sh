@@ -5,7 +5,7 @@
 # apt-get (with sudo when not root). Nothing is fetched from anywhere but apt's sources.
 #
 #   tools/install-deps.sh            build, run and test
-#   tools/install-deps.sh bench      + what the benchmarks need (Xvfb)
+#   tools/install-deps.sh bench      + what the benchmarks need (Xvfb; speedcrunch, a peer measured beside)
 #   tools/install-deps.sh fuzz       + the release's clang and its sanitizer runtimes
 #   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
 #                                      window managers, Wayland compositors (weston, mutter,
@@ -44,7 +44,7 @@ packages=(
 )
 for extra in "$@"; do
   case "$extra" in
-    bench) packages+=(xvfb xauth) ;;
+    bench) packages+=(xvfb xauth speedcrunch) ;;
     fuzz)
       clang=$(bash "$here/clang-version.sh")
       packages+=("clang-$clang" "libclang-rt-$clang-dev") ;;

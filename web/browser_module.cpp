@@ -12,7 +12,6 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QFocusEvent>
-#include <QNetworkInformation>
 #include <QPointer>
 #include <QQuickWidget>
 #include <QQuickWindow>
@@ -39,9 +38,6 @@
 #include "web/program_browser.h"
 
 namespace {
-
-// How long after a load found the site out of reach the system is asked about the network.
-constexpr int kNetworkWatchDelayMs = 5000;
 
 // How long the engine takes to tell its accessibility tree where the focus went inside the
 // page, and how often that is looked at before giving up (two seconds in all); once found,
@@ -264,40 +260,15 @@ private:
                         if (handlers_.loadFinished)
                             handlers_.loadFinished(web::PageLoad::Shown);
                         break;
-                    case QWebEngineLoadingInfo::LoadFailedStatus: {
-                        const web::PageLoad result = failedLoad(info);
-                        // Asking the system (a plugin, a bus) takes tens of milliseconds: not while the
-                        // window is coming up and the user starts typing.
-                        if (result == web::PageLoad::Unreachable && !watchingNetwork_) {
-                            watchingNetwork_ = true;
-                            QTimer::singleShot(kNetworkWatchDelayMs, this,
-                                               &PanelView::watchNetwork);
-                        }
+                    case QWebEngineLoadingInfo::LoadFailedStatus:
                         if (handlers_.loadFinished)
-                            handlers_.loadFinished(result);
+                            handlers_.loadFinished(failedLoad(info));
                         break;
-                    }
                     case QWebEngineLoadingInfo::LoadStoppedStatus:
                         if (handlers_.loadFinished)
                             handlers_.loadFinished(web::PageLoad::Other);
                         break;
                     }
-                });
-    }
-
-    // The system's word that the network is back, where it gives one (NetworkManager's
-    // backend on Linux): asked for only once a page could not be reached.
-    void watchNetwork()
-    {
-        if (!QNetworkInformation::instance()
-            && !QNetworkInformation::loadBackendByFeatures(
-                QNetworkInformation::Feature::Reachability))
-            return;
-        connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
-                [this](QNetworkInformation::Reachability reachability) {
-                    if (reachability == QNetworkInformation::Reachability::Online
-                        && handlers_.networkReachable)
-                        handlers_.networkReachable();
                 });
     }
 
@@ -321,7 +292,6 @@ private:
 
     PanelPage* page_ = nullptr;
     Handlers handlers_;
-    bool watchingNetwork_ = false;
     QPointer<QQuickWidget> drawing_;
 };
 

@@ -292,4 +292,22 @@ bool browserEngineLoaded() { return false; }
 
 #endif
 
+// What a panel asks before the engine's first step.
+#if MAGCALC_WEBENGINE
+EngineUnavailable browserEngineRefusal()
+{
+    if (engine.state == EngineState::Unavailable)
+        return engine.unavailable;
+    if (!lateSharedContextHere() && !QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts))
+        return EngineUnavailable::NoSharedContext;
+    if (engine.sandboxRule == SandboxRule::RefusedToRoot)
+        return EngineUnavailable::RefusedToRoot;
+    return EngineUnavailable::No;
+}
+QByteArray browserEngineSwitches() { return engine.switches; }
+#else
+EngineUnavailable browserEngineRefusal() { return EngineUnavailable::NotBuilt; }
+QByteArray browserEngineSwitches() { return {}; }
+#endif
+
 }  // namespace web

@@ -2,6 +2,7 @@
 #pragma once
 // Starting the web engine: the process set-up it needs and the loading of the browser module.
 
+#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -52,5 +53,11 @@ ProgramBrowser* createBrowser(QWidget* parent);
 
 // Whether the browser module has been loaded into the process.
 bool browserEngineLoaded();
+
+// Before the engine's first step, without taking one: why it could never start here
+// (EngineUnavailable::No: it may), so that a panel asks nothing of the network for it.
+EngineUnavailable browserEngineRefusal();
+// The switches the engine starts with (empty in a build without it).
+QByteArray browserEngineSwitches();
 
 }  // namespace web

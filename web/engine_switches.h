@@ -4,6 +4,7 @@
 // QTWEBENGINE_CHROMIUM_FLAGS with the program's own) and its sandbox. Pure rules here, tested by tables; browser_start.cpp applies them.
 
 #include <QByteArray>
+#include <QString>
 
 namespace web {
 
@@ -29,5 +30,22 @@ enum class SandboxRule {
 };
 SandboxRule browserSandboxRule(unsigned effectiveUid, const QByteArray& disableSandboxVariable,
                                bool disableSandboxSet, const QByteArray& inheritedSwitches);
+
+// Where the engine sends an http request, as its own proxy switches say (Chromium's
+// --proxy-server, --no-proxy-server, --proxy-pac-url and --proxy-auto-detect): the switches
+// come before the system's proxy settings.
+struct SwitchedProxy {
+    enum Kind {
+        NotNamed,  // no proxy switch: the system's settings hold
+        Direct,    // the engine connects to the site itself
+        Proxy,     // the engine connects to host:port
+        Unknown,   // a script or the network decides (PAC, auto-detection): not known beforehand
+    };
+    Kind kind = NotNamed;
+    QString host;
+    int port = 0;
+    bool operator==(const SwitchedProxy&) const = default;
+};
+SwitchedProxy proxyFromSwitches(const QByteArray& switches);
 
 }  // namespace web

@@ -31,8 +31,6 @@ public:
         // The page's process ended abnormally (crashed or killed): the view stays empty until
         // it loads a page again.
         std::function<void()> pageProcessDied;
-        // The network came back (after a load found the site out of reach): worth a try.
-        std::function<void()> networkReachable;
     };
 
     virtual ~ProgramBrowser() = default;

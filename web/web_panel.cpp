@@ -18,6 +18,9 @@
 #include "web/browser_start.h"
 #include "web/site.h"
 #include "web/web_log.h"
+#if MAGCALC_WEBENGINE
+#include "web/site_check.h"
+#endif
 
 namespace web {
 
@@ -149,6 +152,15 @@ WebPanel::WebPanel(QWidget* parent) : QWidget(parent)
     retryTimer_ = new QTimer(this);
     retryTimer_->setInterval(kRetryPause);
     connect(retryTimer_, &QTimer::timeout, this, &WebPanel::retry);
+    noticeTimer_ = new QTimer(this);
+    noticeTimer_->setSingleShot(true);
+    noticeTimer_->setInterval(kNoticeAfter);
+    connect(noticeTimer_, &QTimer::timeout, this, &WebPanel::showNoticeWhileAsking);
+#if MAGCALC_WEBENGINE
+    auto* check = new SiteCheck(this);
+    connect(check, &SiteCheck::answered, this, &WebPanel::onAnswered);
+    check_ = check;
+#endif
 }
 
 WebPanel::~WebPanel()
@@ -168,27 +180,68 @@ qint64 WebPanel::pageProcessId() const { return browser() ? browser_->pageProces
 
 void WebPanel::setRetryPause(std::chrono::milliseconds pause) { retryTimer_->setInterval(pause); }
 
+const char* WebPanel::stateName(State state)
+{
+    switch (state) {
+    case State::Unset:
+        return "not navigated";
+    case State::AwaitingPaint:
+        return "awaiting the first paint";
+    case State::Asking:
+        return "asking whether the site answers";
+    case State::Starting:
+        return "starting the engine";
+    case State::Loading:
+        return "loading";
+    case State::Shown:
+        return "shown";
+    case State::OutOfReach:
+        return "site out of reach";
+    case State::PageGone:
+        return "page's process gone";
+    case State::GaveUp:
+        return "gave up on the page";
+    case State::NoEngine:
+        return "no engine";
+    case State::RefusedToRoot:
+        return "engine refused to root";
+    }
+    return "?";
+}
+
+void WebPanel::setState(State next, const QString& why)
+{
+    if (next == state_)
+        return;
+    qCDebug(webLog).nospace().noquote()
+        << "panel " << window()->objectName() << ": " << stateName(state_) << " -> "
+        << stateName(next) << (why.isEmpty() ? QString() : QStringLiteral(" (") + why + u')');
+    state_ = next;
+}
+
 void WebPanel::navigate(const QString& address)
 {
     url_ = QUrl::fromUserInput(address);
     emit urlChanged(url_);
-    if (browser()) {
-        browser_->load(url_);
-    } else if (link_ || !MAGCALC_WEBENGINE) {
-        showLink(LinkReason::NoEngine);
-    } else {
+    if (!MAGCALC_WEBENGINE || state_ == State::NoEngine || state_ == State::RefusedToRoot) {
+        setState(state_ == State::RefusedToRoot ? state_ : State::NoEngine);
+        showLink();
+    } else if (state_ == State::Unset || state_ == State::AwaitingPaint) {
         waitForFirstPaint();
+    } else {
+        ask();
     }
 }
 
 // The first paint is watched on the window and on the panel itself, whichever comes first;
-// the browser is made from the event queue afterwards, once the painted window has been
+// the site is asked about from the event queue afterwards, once the painted window has been
 // handed to the screen and the events that came meanwhile (keys among them) have been
 // handled.
 void WebPanel::waitForFirstPaint()
 {
-    if (startPending_ || watchedWindow_)
+    if (state_ == State::AwaitingPaint)
         return;
+    setState(State::AwaitingPaint);
     watchedWindow_ = window();
     watchedWindow_->installEventFilter(this);
     if (watchedWindow_->isVisible())
@@ -197,7 +250,8 @@ void WebPanel::waitForFirstPaint()
 
 bool WebPanel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == watchedWindow_ && event->type() == QEvent::Paint)
+    if (watched == watchedWindow_ && event->type() == QEvent::Paint
+        && state_ == State::AwaitingPaint)
         painted();
     return QWidget::eventFilter(watched, event);
 }
@@ -205,26 +259,23 @@ bool WebPanel::eventFilter(QObject* watched, QEvent* event)
 void WebPanel::paintEvent(QPaintEvent*)
 {
     QPainter(this).fillRect(rect(), palette().color(QPalette::Base));
-    if (watchedWindow_)
+    if (state_ == State::AwaitingPaint)
         painted();
 }
 
 // The window shown again: a panel that gave up on its page tries it once more, and one that
-// shows the notice tries the site at once.
+// shows the notice asks about the site at once.
 void WebPanel::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (!browser())
-        return;
-    if (gaveUpOnDeaths_) {
-        qCDebug(webLog) << "panel" << window()->objectName()
-                        << ": window shown again, the page is loaded again";
-        gaveUpOnDeaths_ = false;
+    if (state_ == State::GaveUp && browser()) {
         deathsMs_.clear();
         lastReload_.invalidate();
         showBrowser();
-        browser_->load(url_);
-    } else if (retryTimer_->isActive()) {
+        load(url_);
+        qCDebug(webLog) << "panel" << window()->objectName()
+                        << ": window shown again, the page is loaded again";
+    } else if (state_ == State::OutOfReach) {
         // Once the window has come up and taken its first keys.
         QTimer::singleShot(kRetryAfterShowMs, this, &WebPanel::retry);
     }
@@ -236,81 +287,186 @@ void WebPanel::painted()
         watchedWindow_->removeEventFilter(this);
     watchedWindow_ = nullptr;
     paintedAtMs_ = InputClock::instance().now();
-    queueStart();
+    // An engine that cannot start here says why in its first step; nothing is asked for it.
+    if (browserEngineRefusal() != EngineUnavailable::No) {
+        startEngine();
+        return;
+    }
+    setState(State::Asking, QStringLiteral("first paint"));
+    QMetaObject::invokeMethod(this, &WebPanel::ask, Qt::QueuedConnection);
+}
+
+// Whether the site answers, before anything is started for it; the panel stays as it is
+// meanwhile (blank the first time, for kNoticeAfter at most; else the notice or the page).
+void WebPanel::ask()
+{
+#if MAGCALC_WEBENGINE
+    setState(State::Asking);
+    if (!showsLink())
+        noticeTimer_->start();
+    static_cast<SiteCheck*>(check_)->ask(url_);
+#endif
+}
+
+void WebPanel::onAnswered(bool reachable, const QString& hop)
+{
+    noticeTimer_->stop();
+    emit siteAnswered(reachable);
+    if (state_ != State::Asking)
+        return;
+    if (!reachable) {
+        outOfReach(QStringLiteral("no answer: ") + hop);
+    } else if (browser()) {
+        load(url_);
+    } else {
+        qCDebug(webLog).nospace() << "panel " << window()->objectName() << ": "
+                                  << qUtf8Printable(hop) << " answered";
+        startEngine();
+    }
+}
+
+void WebPanel::showNoticeWhileAsking()
+{
+    if (state_ != State::Asking || showsLink())
+        return;
+    qCDebug(webLog) << "panel" << window()->objectName() << ": no answer within"
+                    << kNoticeAfter.count() << "ms, the notice meanwhile";
+    showLink();
+    retryTimer_->start();
+}
+
+void WebPanel::outOfReach(const QString& why)
+{
+    setState(State::OutOfReach, why);
+    showLink();
+    if (!retryTimer_->isActive())
+        retryTimer_->start();
+#if MAGCALC_WEBENGINE
+    // The system's word that the network is back, asked for once the notice first shows: from
+    // the event queue, with the rest of the panel's start (NetworkManager over D-Bus, a few
+    // milliseconds), so that the program is quiet afterwards.
+    if (!networkWatched_) {
+        networkWatched_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                watchNetworkComingBack(this, [this] {
+                    if (state_ == State::OutOfReach) {
+                        qCDebug(webLog)
+                            << "panel" << window()->objectName() << ": the network is back";
+                        retry();
+                    }
+                });
+            },
+            Qt::QueuedConnection);
+    }
+#endif
+}
+
+void WebPanel::retry()
+{
+    if (state_ != State::OutOfReach || !isVisible())
+        return;  // a window that is not shown tries again when it is
+    qCDebug(webLog) << "panel" << window()->objectName() << ": trying the site again";
+    ask();
 }
 
 // One step per turn of the event loop: the engine's set-up and loading (the first time in the
 // process), making the view, loading the page. Keys typed meanwhile are handled in between.
-void WebPanel::start()
+void WebPanel::startEngine()
 {
-    startPending_ = false;
-    if (browser() || link_)
+    if (state_ == State::Starting)
+        return;
+    setState(State::Starting);
+    waitForQuiet();
+}
+
+void WebPanel::waitForQuiet()
+{
+    const qint64 wait = InputClock::instance().waitBefore(paintedAtMs_);
+    if (wait > 0)
+        QTimer::singleShot(wait, this, &WebPanel::waitForQuiet);
+    else
+        QMetaObject::invokeMethod(this, &WebPanel::engineStep, Qt::QueuedConnection);
+}
+
+void WebPanel::engineStep()
+{
+    if (state_ != State::Starting)
         return;
     switch (advanceBrowserEngine()) {
     case EngineState::Unavailable:
-        showLink(whyEngineUnavailable() == EngineUnavailable::RefusedToRoot
-                     ? LinkReason::RefusedToRoot
-                     : LinkReason::NoEngine);
+        setState(whyEngineUnavailable() == EngineUnavailable::RefusedToRoot ? State::RefusedToRoot
+                                                                            : State::NoEngine);
+        showLink();
         return;
     case EngineState::Ready:
-        break;
+        makeBrowser();
+        return;
     default:
-        queueStart();
+        waitForQuiet();
         return;
     }
+}
+
+void WebPanel::makeBrowser()
+{
     browser_ = createBrowser(this);
     if (!browser_) {
-        showLink(LinkReason::NoEngine);
+        setState(State::NoEngine);
+        showLink();
         return;
     }
     QWidget* view = browser_->widget();
     browserWidget_ = view;
     takeKeyboardPlace(view);
-    setFocusProxy(view);
+    if (!showsLink())
+        setFocusProxy(view);
+    else
+        view->hide();
     view->setAccessibleName(accessibleName());
     ProgramBrowser::Handlers handlers;
     handlers.loadStarted = [this] {
-        loading_ = true;
+        if (state_ != State::GaveUp)
+            setState(State::Loading);
         emit pageLoadStarted();
     };
     handlers.loadFinished = [this](PageLoad result) { onLoadFinished(result); };
     handlers.pageProcessDied = [this] { onPageProcessDied(); };
-    handlers.networkReachable = [this] {
-        if (retryTimer_->isActive()) {
-            qCDebug(webLog) << "panel" << window()->objectName()
-                            << ": the network is back, the site is tried again";
-            retry();
-        }
-    };
     browser_->setHandlers(std::move(handlers));
     layout()->addWidget(view);
     emit started();
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (!browser())
+            if (!browser() || state_ != State::Starting)
                 return;
-            browser_->load(url_);
-            browserWidget_->show();
+            load(url_);
+            if (!showsLink())
+                browserWidget_->show();
         },
         Qt::QueuedConnection);
 }
 
+void WebPanel::load(const QUrl& url)
+{
+    setState(State::Loading);
+    browser_->load(url);
+}
+
 void WebPanel::onLoadFinished(PageLoad result)
 {
-    loading_ = false;
     qCDebug(webLog).nospace() << "panel " << window()->objectName() << ": load of "
                               << browser_->shownUrl().toString() << ": " << loadText(result);
-    switch (result) {
-    case PageLoad::Shown:
-        retryTimer_->stop();
-        if (!gaveUpOnDeaths_)
+    if (state_ != State::GaveUp) {
+        switch (result) {
+        case PageLoad::Shown:
+            retryTimer_->stop();
+            setState(State::Shown);
             showBrowser();
-        break;
-    case PageLoad::Unreachable:
-        if (!gaveUpOnDeaths_) {
-            showLink(LinkReason::SiteUnreachable);
-            retryTimer_->start();
+            break;
+        case PageLoad::Unreachable:
+            outOfReach(QStringLiteral("the page's load"));
             // The engine's error page behind the notice would still be read out by a screen
             // reader; for one it goes once the engine's report of the load is over. (A fresh
             // page costs the engine a process start while the next window may be loading, so
@@ -319,24 +475,20 @@ void WebPanel::onLoadFinished(PageLoad result)
                 QMetaObject::invokeMethod(
                     this,
                     [this] {
-                        if (browser() && showsLink() && !loading_)
+                        if (browser() && state_ == State::OutOfReach)
                             browser_->clear();
                     },
                     Qt::QueuedConnection);
+            break;
+        case PageLoad::Other:
+            // Stopped or refused: what was there stays (a page whose process died stays empty,
+            // to be loaded again).
+            if (state_ == State::Loading)
+                setState(showsLink() ? State::OutOfReach : State::Shown);
+            break;
         }
-        break;
-    case PageLoad::Other:
-        break;
     }
     emit pageLoadFinished(result == PageLoad::Shown);
-}
-
-void WebPanel::retry()
-{
-    if (!browser() || !isVisible() || loading_)
-        return;  // a window that is not shown tries again when it is; a load under way goes on
-    qCDebug(webLog) << "panel" << window()->objectName() << ": trying the site again";
-    browser_->load(url_);
 }
 
 // The first death loads the page again; a later one only once the pause since the last such
@@ -349,15 +501,15 @@ void WebPanel::onPageProcessDied()
                                    [now](qint64 t) { return now - t >= kDeathSpan.count(); }),
                     deathsMs_.end());
     deathsMs_ << now;
-    qCDebug(webLog) << "panel" << window()->objectName() << ": the page's process died,"
-                    << deathsMs_.size() << "time(s) in ten minutes";
     emit pageProcessDied();
+    const QString times = QStringLiteral("%1 time(s) in ten minutes").arg(deathsMs_.size());
     if (deathsMs_.size() >= kDeathsBeforeLink) {
-        gaveUpOnDeaths_ = true;
+        setState(State::GaveUp, times);
         retryTimer_->stop();
-        showLink(LinkReason::PageProcessDies);
+        showLink();
         return;
     }
+    setState(State::PageGone, times);
     if (lastReload_.isValid() && lastReload_.elapsed() < reloadPause_.count())
         return;
     lastReload_.start();
@@ -368,27 +520,10 @@ void WebPanel::onPageProcessDied()
 // The page that was shown (a link followed inside the panel included), else the panel's own.
 void WebPanel::loadAgain()
 {
-    if (!browser() || gaveUpOnDeaths_)
+    if (!browser() || state_ != State::PageGone)
         return;
     const QUrl shown = browser_->shownUrl();
-    browser_->load(shown.isEmpty() ? url_ : shown);
-}
-
-void WebPanel::queueStart()
-{
-    if (startPending_)
-        return;
-    startPending_ = true;
-    waitForQuiet();
-}
-
-void WebPanel::waitForQuiet()
-{
-    const qint64 wait = InputClock::instance().waitBefore(paintedAtMs_);
-    if (wait > 0)
-        QTimer::singleShot(wait, this, &WebPanel::waitForQuiet);
-    else
-        QMetaObject::invokeMethod(this, &WebPanel::start, Qt::QueuedConnection);
+    load(shown.isEmpty() ? url_ : shown);
 }
 
 void WebPanel::takeKeyboardPlace(QWidget* content)
@@ -416,7 +551,7 @@ void WebPanel::showBrowser()
 // The link: what the build without a web engine shows, and the notice of a panel whose page
 // cannot be shown. Its tooltip (and the description a screen reader reads after its name)
 // says why it is there.
-void WebPanel::showLink(LinkReason why)
+void WebPanel::showLink()
 {
     const bool made = link_ != nullptr;
     if (!made) {
@@ -436,19 +571,21 @@ void WebPanel::showLink(LinkReason why)
     }
     link_->setText(linkText(url_, QApplication::palette(link_)));
     QString reason;
-    switch (why) {
-    case LinkReason::NoEngine:
+    bool notice = false;
+    switch (state_) {
+    case State::NoEngine:
         break;
-    case LinkReason::RefusedToRoot:
+    case State::RefusedToRoot:
         reason = QString::fromUtf8("以 root 身份运行时，网页引擎的沙盒无法启用，面板不显示网页。"
                                    "单击链接在浏览器中打开；确需在面板中显示，"
                                    "以环境变量 QTWEBENGINE_DISABLE_SANDBOX=1 启动程序。");
         break;
-    case LinkReason::SiteUnreachable:
-        reason = QString::fromUtf8("暂时无法访问网站。网站可以访问时，页面自动载入。");
-        break;
-    case LinkReason::PageProcessDies:
+    case State::GaveUp:
         reason = QString::fromUtf8("页面多次意外中止，面板不再载入。重新打开窗口时再次载入。");
+        break;
+    default:
+        reason = QString::fromUtf8("暂时无法访问网站。网站可以访问时，页面自动载入。");
+        notice = true;
         break;
     }
     link_->setToolTip(reason);
@@ -463,7 +600,7 @@ void WebPanel::showLink(LinkReason why)
     link_->show();
     if (focusInBrowser)
         link_->setFocus();
-    if (why != LinkReason::SiteUnreachable)
+    if (!notice)
         qCDebug(webLog) << "panel" << window()->objectName() << ": shows its link:"
                         << (reason.isEmpty() ? QStringLiteral("no web engine") : reason);
     if (!made && !browser())

@@ -9,10 +9,14 @@
 // sandbox (see engine_switches.h), the panel shows the address as a link that opens it in the
 // default browser.
 //
-// When the site cannot be reached (no network, an unknown name, a server error), the panel
-// shows the same link as a quiet notice in place of the engine's error page, and loads the
-// page by itself once the site can be reached again: when the network comes back, and else
-// every few minutes while its window is shown.
+// Before the engine starts, and before each retry, the panel asks whether the site can answer
+// (see site_check.h); only an answer starts the engine (the first time in the process: loads the
+// browser module) and loads the page. When the site cannot be reached (no network, an unknown
+// name, a closed port, a server error), the panel shows the same link as a quiet notice, and
+// loads the page by itself once the site can be reached again: when the network comes back,
+// when its window is shown again, and else every few minutes while its window is shown. An
+// answer that comes after the notice starts the engine then; the page takes the notice's place
+// once it is shown.
 //
 // When the process that draws the page ends abnormally (it crashed, or the system killed it
 // for memory), the panel loads its page again, at most once a minute: when it dies again
@@ -67,6 +71,12 @@ public:
     // How often an unreachable site is tried again while the window is shown (three minutes).
     static constexpr std::chrono::milliseconds kRetryPause{3 * 60000};
     void setRetryPause(std::chrono::milliseconds pause);
+    // How long the panel stays blank while it asks whether the site answers before it shows the
+    // notice (the asking goes on behind it). A site that answers does so within one round trip
+    // after its name is known (well under a second, the world over); Linux sends a lost
+    // connection request again after one second and two more, so three seconds still take one
+    // lost packet. Longer, and a user on a closed network looks at an empty panel for nothing.
+    static constexpr std::chrono::milliseconds kNoticeAfter{3000};
 
 signals:
     void urlChanged(const QUrl& url);
@@ -77,6 +87,8 @@ signals:
     void pageLoadFinished(bool shown);
     // The page's process ended abnormally.
     void pageProcessDied();
+    // Whether the site answered when the panel asked (before the engine starts, before a retry).
+    void siteAnswered(bool answered);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,35 +96,58 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    enum class LinkReason { NoEngine, RefusedToRoot, SiteUnreachable, PageProcessDies };
+    // What the panel is doing; changed by setState() only, which logs each change.
+    enum class State {
+        Unset,          // not navigated yet
+        AwaitingPaint,  // the window's first paint awaited
+        Asking,         // whether the site answers (the notice shown meanwhile on a retry, and
+                        // once kNoticeAfter is over)
+        Starting,       // the engine's steps and the view, one per quiet turn of the event loop
+        Loading,        // a page load under way (behind the notice, when it is shown)
+        Shown,          // the page is shown
+        OutOfReach,     // the notice: the site is asked again later
+        PageGone,       // the page's process died and the page was not loaded again (yet)
+        GaveUp,         // it died too often: the link until the window is shown again
+        NoEngine,       // the link: no engine (not built, the module missing, ...)
+        RefusedToRoot,  // the link: running as root, and the sandbox not turned off
+    };
+    static const char* stateName(State state);
+    void setState(State next, const QString& why = {});
 
     void waitForFirstPaint();
     void painted();
-    void start();
-    void queueStart();
+    void ask();
+    void onAnswered(bool reachable, const QString& hop);
+    void showNoticeWhileAsking();
+    void outOfReach(const QString& why);
+    void startEngine();
     void waitForQuiet();
+    void engineStep();
+    void makeBrowser();
+    void load(const QUrl& url);
     void showBrowser();
-    void showLink(LinkReason why);
+    void showLink();
     void takeKeyboardPlace(QWidget* content);
     void onPageProcessDied();
     void onLoadFinished(PageLoad result);
     void loadAgain();
     void retry();
 
+    State state_ = State::Unset;
     QUrl url_;
     ProgramBrowser* browser_ = nullptr;
     QPointer<QWidget> browserWidget_;
     QLabel* link_ = nullptr;
     QPointer<QWidget> watchedWindow_;
-    bool startPending_ = false;
     qint64 paintedAtMs_ = 0;
     std::chrono::milliseconds reloadPause_ = kReloadPause;
     QElapsedTimer lastReload_;  // invalid until the first load after a death
     QElapsedTimer clock_;
     QList<qint64> deathsMs_;  // on clock_
-    bool gaveUpOnDeaths_ = false;
-    bool loading_ = false;
     QTimer* retryTimer_ = nullptr;
+    QTimer* noticeTimer_ = nullptr;
+    QObject* check_ = nullptr;  // the SiteCheck, in builds with the engine
+    bool networkWatched_ = false;
 };
 
 }  // namespace web

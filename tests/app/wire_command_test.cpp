@@ -5,6 +5,8 @@
 // test runs under the comma-decimal locale too: the CSV keeps its points.
 #include <gtest/gtest.h>
 
+#include "conductor/wire_materials.h"
+#include "physics/materials.h"
 #include "physics/wire_sweep.h"
 
 #include <QCoreApplication>
@@ -255,6 +257,16 @@ TEST(WireCommand, FaultyOptionsEndWithOneLineAndStatus2)
         ASSERT_EQ(lines.size(), 1u) << c.arguments << ": " << r.err;
         EXPECT_NE(lines[0].find(c.named), std::string::npos) << c.arguments << ": " << lines[0];
         EXPECT_EQ(lines[0].rfind("magcalc ", 0), 0u) << lines[0];
+    }
+}
+
+TEST(Materials, AreTheConductorWindowsOwn)
+{
+    // The same texts and resistivities as the window's combo, in its order.
+    ASSERT_EQ(physics::materials().size(), conductor::WireMaterials.size());
+    for (std::size_t i = 0; i < conductor::WireMaterials.size(); ++i) {
+        EXPECT_STREQ(physics::materials()[i].comboText, conductor::WireMaterials[i].comboText);
+        EXPECT_EQ(physics::materials()[i].resistivity20, conductor::WireMaterials[i].resistivity);
     }
 }
 

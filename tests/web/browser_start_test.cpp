@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The web engine's start: the sandbox's rule for root and for anyone else, the switches the
-// engine is handed, and the Qt versions that take the late shared OpenGL context.
+// engine is handed and the proxy they name, and the Qt versions that take the late shared
+// OpenGL context.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -122,5 +123,65 @@ INSTANTIATE_TEST_SUITE_P(QtVersions, LateSharedContext,
                                            QtVersionCase{6, 9, false}, QtVersionCase{5, 4, false},
                                            QtVersionCase{5, 8, false}, QtVersionCase{7, 4, false},
                                            QtVersionCase{7, 8, false}));
+
+// Where the engine sends an http request by its own proxy switches, asked before it starts.
+struct ProxySwitchCase {
+    const char* name;
+    const char* switches;
+    web::SwitchedProxy expected;
+};
+
+void PrintTo(const ProxySwitchCase& c, std::ostream* os) { *os << c.name; }
+
+class EngineProxySwitches : public ::testing::TestWithParam<ProxySwitchCase> {};
+
+TEST_P(EngineProxySwitches, NameTheFirstHopOfAnHttpRequest)
+{
+    const ProxySwitchCase c = GetParam();
+    const web::SwitchedProxy got = web::proxyFromSwitches(c.switches);
+    EXPECT_EQ(got.kind, c.expected.kind);
+    EXPECT_EQ(got.host.toStdString(), c.expected.host.toStdString());
+    EXPECT_EQ(got.port, c.expected.port);
+}
+
+using web::SwitchedProxy;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EngineProxySwitches,
+    ::testing::Values(
+        ProxySwitchCase{"None", "--lang=zh-CN --process-per-site", {}},
+        ProxySwitchCase{"HostAndPort",
+                        "--proxy-server=127.0.0.1:3128",
+                        {SwitchedProxy::Proxy, "127.0.0.1", 3128}},
+        ProxySwitchCase{"HttpScheme",
+                        "--lang=zh-CN --proxy-server=http://proxy.plant:8080",
+                        {SwitchedProxy::Proxy, "proxy.plant", 8080}},
+        ProxySwitchCase{"PortByScheme",
+                        "--proxy-server=http://proxy.plant",
+                        {SwitchedProxy::Proxy, "proxy.plant", 80}},
+        ProxySwitchCase{
+            "Socks", "--proxy-server=socks5://10.0.0.1", {SwitchedProxy::Proxy, "10.0.0.1", 1080}},
+        ProxySwitchCase{
+            "IPv6", "--proxy-server=http://[::1]:3128", {SwitchedProxy::Proxy, "::1", 3128}},
+        ProxySwitchCase{"RulesHttpFirst",
+                        "--proxy-server=https=a:1;http=b:2;c:3",
+                        {SwitchedProxy::Proxy, "b", 2}},
+        ProxySwitchCase{
+            "RulesForAll", "--proxy-server=https=a:1;c:3", {SwitchedProxy::Proxy, "c", 3}},
+        ProxySwitchCase{
+            "RulesWithoutHttp", "--proxy-server=https=a:1", {SwitchedProxy::Direct, "", 0}},
+        ProxySwitchCase{"Direct", "--proxy-server=direct://", {SwitchedProxy::Direct, "", 0}},
+        ProxySwitchCase{
+            "LastWins", "--proxy-server=a:1 --proxy-server=b:2", {SwitchedProxy::Proxy, "b", 2}},
+        ProxySwitchCase{"NoProxyComesFirst",
+                        "--proxy-server=a:1 --no-proxy-server",
+                        {SwitchedProxy::Direct, "", 0}},
+        ProxySwitchCase{
+            "Script", "--proxy-pac-url=http://wpad/wpad.dat", {SwitchedProxy::Unknown, "", 0}},
+        ProxySwitchCase{"AutoDetect", "--proxy-auto-detect", {SwitchedProxy::Unknown, "", 0}},
+        ProxySwitchCase{"ServerBeforeScript",
+                        "--proxy-auto-detect --proxy-server=a:1",
+                        {SwitchedProxy::Proxy, "a", 1}},
+        ProxySwitchCase{"Lookalike", "--proxy-servers=a:1 --xproxy-server=b:2", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

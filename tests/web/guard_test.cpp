@@ -90,9 +90,8 @@ private:
 
 // What a page tells the site when a button is pressed on it (its path and query, as the
 // browser encodes them): a beacon, which a navigation that the press sets off does not cancel.
-const QByteArray kPressed =
-    "onmousedown=\"navigator.sendBeacon('/report?pressed=' + "
-    "encodeURIComponent(location.pathname + location.search))\"";
+const QByteArray kPressed = "onmousedown=\"navigator.sendBeacon('/report?pressed=' + "
+                            "encodeURIComponent(location.pathname + location.search))\"";
 
 // A window with a field and the panel, showing pages of the stand-in site.
 struct PanelOnStandInSite {
@@ -260,11 +259,13 @@ TEST(PageDialogs, AreNotShownAndAnsweredNo)
 TEST(PageDialogs, LeavingAPageIsNotQuestioned)
 {
     PanelOnStandInSite p;
-    ASSERT_TRUE(p.show(QStringLiteral("/stay"),
-                       "<body style=\"height:100vh\" " + kPressed + "><script>"
-                       "window.addEventListener('beforeunload', function (e) { e.preventDefault(); "
-                       "e.returnValue = 'Stay'; });"
-                       "</script><p>Stay here</p></body>"));
+    ASSERT_TRUE(
+        p.show(QStringLiteral("/stay"),
+               "<body style=\"height:100vh\" " + kPressed
+                   + "><script>"
+                     "window.addEventListener('beforeunload', function (e) { e.preventDefault(); "
+                     "e.returnValue = 'Stay'; });"
+                     "</script><p>Stay here</p></body>"));
     p.clickPage();  // the page has been used: the engine would ask now
     QTest::qWait(200);
     ASSERT_TRUE(p.show(QStringLiteral("/next"), "<h1>Next</h1>"));

@@ -80,6 +80,23 @@ TEST(WebPanel, TakesAnAddressWithoutSchemeAsHttp)
 
 #if MAGCALC_WEBENGINE
 
+// Waits for what the panel made of its site: no answer when it asked (*shown false, and no
+// browser), else the page's load finished; false when neither came.
+bool waitForOutcome(web::WebPanel* panel, bool* shown)
+{
+    QSignalSpy answered(panel, &web::WebPanel::siteAnswered);
+    QSignalSpy finished(panel, &web::WebPanel::pageLoadFinished);
+    if (!QTest::qWaitFor(
+            [&] {
+                return !finished.isEmpty()
+                       || (!answered.isEmpty() && !answered.last().at(0).toBool());
+            },
+            60000))
+        return false;
+    *shown = !finished.isEmpty() && finished.takeFirst().at(0).toBool();
+    return true;
+}
+
 // Waits for the page in the panel's browser to finish; false when it never does.
 bool waitForLoadFinished(web::WebPanel* panel, bool* shown)
 {
@@ -112,6 +129,8 @@ struct ShownPage {
 
 TEST(WebPanel, StartsItsBrowserOnlyAfterTheWindowWasPaintedAndKeysWereHandled)
 {
+    StandInSite site;
+    site.setPage(QStringLiteral("/page"), {200, kPlainPage});
     PanelWindow w;
     bool windowPainted = false;
     QString fieldTextAtStart;
@@ -144,7 +163,7 @@ TEST(WebPanel, StartsItsBrowserOnlyAfterTheWindowWasPaintedAndKeysWereHandled)
         fieldTextAtStart = w.field->text();
     });
 
-    w.panel->navigate(web::ProductFinderAddress());  // the window's load
+    w.panel->navigate(site.url(QStringLiteral("/page")).toString());  // the window's load
     w.window.installEventFilter(&firstPaint);
     w.window.show();
     w.field->setFocus();
@@ -189,12 +208,17 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
     w.panel->navigate(page.toString());
     testing_support::showAndWait(&w.window);
     bool shown = true;
-    ASSERT_TRUE(waitForLoadFinished(w.panel, &shown));
+    ASSERT_TRUE(waitForOutcome(w.panel, &shown));
     EXPECT_FALSE(shown);
 
     ASSERT_NE(w.panel->link(), nullptr);
     EXPECT_TRUE(w.panel->link()->isVisible());
-    EXPECT_FALSE(w.panel->browser()->isVisible());
+    // A closed port is known before the engine starts: the panel made no browser for it. A
+    // server error comes with the page, which the notice hides.
+    if (c.status == 0)
+        EXPECT_EQ(w.panel->browser(), nullptr);
+    else
+        EXPECT_FALSE(w.panel->browser()->isVisible());
     const QString address = page.toString();
     EXPECT_TRUE(linksTo(w.panel->link(), address)) << w.panel->link()->text().toStdString();
     EXPECT_TRUE(w.panel->link()->toolTip().contains(QString::fromUtf8("无法访问")))
@@ -273,10 +297,11 @@ TEST(WebPanel, ShowsTheNoticeForANameThatDoesNotResolve)
         QStringLiteral("http://no-such-host.invalid/html/findtransformer.asp?type=show1"));
     testing_support::showAndWait(&w.window);
     bool shown = true;
-    ASSERT_TRUE(waitForLoadFinished(w.panel, &shown));
+    ASSERT_TRUE(waitForOutcome(w.panel, &shown));
     EXPECT_FALSE(shown);
     EXPECT_TRUE(w.panel->showsLink());
     EXPECT_TRUE(w.panel->link()->isVisible());
+    EXPECT_EQ(w.panel->browser(), nullptr) << "a browser made for a name that does not resolve";
     EXPECT_EQ(w.panel->url().toString(),
               "http://no-such-host.invalid/html/findtransformer.asp?type=show1");
 }

@@ -23,6 +23,7 @@
 #include "tests/support/gui_helpers.h"
 #include "tests/support/windows.h"
 #include "tests/web/offscreen_messages.h"
+#include "tests/web/stand_in_site.h"
 #include "ui/application.h"
 #include "web/browser_start.h"
 #include "web/site.h"
@@ -214,9 +215,16 @@ int main(int argc, char** argv)
     // user; these runs need the pages (for anyone else the program drops the variable).
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     webtest::quietOffscreenGpuProbe();
+#if MAGCALC_WEBENGINE
+    // The program asks whether its site answers before its engine starts: a stand-in.
+    const quint16 sitePort = testing_support::programSiteBeforeApplication();
+#endif
     // The program's own start-up order.
     web::ApplicationArguments arguments = web::beforeApplication(argc, argv);
     QApplication app(arguments.argc, arguments.argv);
     ui::setupApplication(app);
+#if MAGCALC_WEBENGINE
+    testing_support::StandInSite site(sitePort);
+#endif
     return child ? runProgramUntilMainWindowCloses() : RUN_ALL_TESTS();
 }

@@ -17,6 +17,11 @@
 #include <QTest>
 #include <QUrl>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace testing_support {
 
 class StandInSite : public QObject {
@@ -27,7 +32,8 @@ public:
         QByteArray type = "text/html; charset=utf-8";
     };
 
-    StandInSite()
+    // On a port the system picks, or on port (one chosen before the application was made).
+    explicit StandInSite(quint16 port = 0) : port_(port)
     {
         connect(&server_, &QTcpServer::newConnection, this, &StandInSite::accept);
         start();
@@ -117,6 +123,28 @@ private:
     QHash<QString, Page> pages_;
     QHash<QTcpSocket*, QByteArray> buffers_;
 };
+
+// The program's own site, whose name does not resolve here, for a test of the program's
+// windows: before the QApplication, a free port on 127.0.0.1 is handed to the engine as its
+// proxy (the panels ask that port whether the site answers); a StandInSite on that port, made
+// once the application exists, then answers for the site.
+inline quint16 programSiteBeforeApplication()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    quint16 port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), size) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+            qgetenv("QTWEBENGINE_CHROMIUM_FLAGS")
+                + " --proxy-server=http://127.0.0.1:" + QByteArray::number(port));
+    return port;
+}
 
 }  // namespace testing_support
 
