@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Frame1, the leakage-inductance estimator of an E-core transformer: a click on a winding
-// option computes LS; Lm is normalised on every change; TTH follows Text1 x Text2; the banner
-// follows LS.
+// option computes LS; Lm is normalised when its editing ends; TTH follows Text1 x Text2; the
+// banner follows LS.
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -22,7 +22,13 @@ using ui::writeField;
 
 void MainWindow::connectLeakageEstimator()
 {
-    connect(c_.leakage.meanTurnLength, &QLineEdit::textChanged, this,
+    // Lm shows what is typed, key by key (a point typed last stays, so 0.5 can be typed), and
+    // is rewritten as its number when the editing ends: Enter, or the focus leaving the field
+    // or its window (Qt's editingFinished; not for the field's own context menu, from which a
+    // paste may still come).
+    connect(c_.leakage.meanTurnLength, &ui::Field::enterPressed, this,
+            [this] { normaliseMeanTurnLength(); });
+    connect(c_.leakage.meanTurnLength, &QLineEdit::editingFinished, this,
             [this] { normaliseMeanTurnLength(); });
     connect(c_.leakage.insulationLayers, &QLineEdit::textChanged, this,
             [this] { updateInsulationThickness(); });
@@ -40,7 +46,7 @@ void MainWindow::estimateLeakage()
     runHandler([this] {
         // 1. One interface between the windings, or two around a sandwiched secondary.
         const int n = c_.leakage.ordinaryWinding->isChecked() ? 1 : 2;
-        // 2. The mean turn length as its change handler leaves it.
+        // 2. The mean turn length as the end of its editing leaves it.
         writeField(c_.leakage.meanTurnLength, NumberToText(readField(c_.leakage.meanTurnLength)));
         // 3.
         const double turns = readField(c_.leakage.primaryTurns);
@@ -62,7 +68,6 @@ void MainWindow::estimateLeakage()
 
 void MainWindow::normaliseMeanTurnLength()
 {
-    // Rewriting raises the change again once; the second round finds the text settled.
     runHandler([this] {
         writeField(c_.leakage.meanTurnLength, NumberToText(readField(c_.leakage.meanTurnLength)));
     });

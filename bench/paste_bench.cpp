@@ -89,7 +89,7 @@ void PasteAndEnter(benchmark::State& state, const char* window, const char* fiel
         ->Arg(32767)                                                            \
         ->Unit(benchmark::kMillisecond)
 
-PASTE_BENCH(Paste_Form1_Lm, "Form1", "Lm");               // normalised on every change
+PASTE_BENCH(Paste_Form1_Lm, "Form1", "Lm");               // normalised by the Enter
 PASTE_BENCH(Paste_Form1_Text1, "Form1", "Text1");         // derives TTH
 PASTE_BENCH(Paste_Form1_LS, "Form1", "LS");               // writes the banner
 PASTE_BENCH(Paste_Form2_Text1_19, "Form2", "Text1(19)");  // Enter computes N and d

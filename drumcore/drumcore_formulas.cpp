@@ -41,13 +41,6 @@ Real CoreAl(CoreType type, Real a, Real b, Real d, Real ue)
     return ue * kMu0 * Square(b / 2) * kPi / (a + d - b) * kDrumAlFactor;
 }
 
-Real CoreAlOnEnter(CoreType type, Real a, Real b, Real d, Real ue)
-{
-    if (type == CoreType::Rod)
-        return ue * kMu0 * Square(a / 2) * kPi / b * kDrumAlFactor;
-    return CoreAl(type, a, b, d, ue);
-}
-
 Real Turns(Real inductanceUh, Real al) { return numeric::Sqrt(inductanceUh * kMicroToNano / al); }
 
 Real LargestWire(CoreType type, Real a, Real b, Real f, Real turns)

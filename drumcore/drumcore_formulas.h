@@ -23,14 +23,10 @@ enum class CoreType { Drum, Rod };
 // chosen, counts as the drum core.
 CoreType CoreTypeOf(std::string_view coreTypeText);
 
-// AL of the core, as the AL button computes it.
+// AL of the core, for the AL button and for Enter in the permeability field alike.
 //   drum: Ue * 1.257 * (B/2)^2 * 3.14 / (A + D - B) * 0.1
 //   rod:  Ue * 1.257 * (A/2)^2 * 3.14 / D * 0.01
 Real CoreAl(CoreType type, Real a, Real b, Real d, Real ue);
-
-// AL as Enter in the permeability field computes it. For the rod core it divides by B and
-// uses the drum core's factor 0.1 instead of D and 0.01.
-Real CoreAlOnEnter(CoreType type, Real a, Real b, Real d, Real ue);
 
 // Turns for an inductance: sqrt(L * 1000 / AL).
 Real Turns(Real inductanceUh, Real al);

@@ -26,6 +26,18 @@ namespace {
 // The copper weight's text ends with a line feed and a carriage return.
 const std::string kWeightEnd = "\n\r";
 
+// The core's AL, one formula for the button "算AL和匝数" and for Enter in the permeability
+// field, so that both give the same AL and the same turns and wire after it.
+std::string CoreAlText(CoreType type, const drumcore::CoreControls& core,
+                       const drumcore::InductorControls& inductor)
+{
+    return FormatFixed(drumcore::CoreAl(type, readField(core.outerDiameter),
+                                        readField(core.poleDiameter), readField(core.length),
+                                        readField(inductor.permeability))
+                           .value(),
+                       "0.0");
+}
+
 }  // namespace
 
 void DrumCoreWindow::onCoreTypeChanged()
@@ -53,13 +65,7 @@ void DrumCoreWindow::computeTurns()
     const bool finished = runHandler([this] {
         const CoreType type = coreType();
         // 1. AL, always.
-        writeField(
-            c_.results.al,
-            FormatFixed(drumcore::CoreAl(type, readField(c_.core.outerDiameter),
-                                         readField(c_.core.poleDiameter), readField(c_.core.length),
-                                         readField(c_.inductor.permeability))
-                            .value(),
-                        "0.0"));
+        writeField(c_.results.al, CoreAlText(type, c_.core, c_.inductor));
         // 2. Turns from the AL as written.
         if (readField(c_.results.al) > 0)
             writeTurns();
@@ -152,13 +158,7 @@ void DrumCoreWindow::onFieldEnter(int index)
         // the field as already found by the time the focus comes, and says its value alone.
         if (field == c_.inductor.permeability) {
             const ui::NoNews toldWithTheFocus;
-            writeField(c_.results.al,
-                       FormatFixed(drumcore::CoreAlOnEnter(type, readField(c_.core.outerDiameter),
-                                                           readField(c_.core.poleDiameter),
-                                                           readField(c_.core.length),
-                                                           readField(c_.inductor.permeability))
-                                       .value(),
-                                   "0.0"));
+            writeField(c_.results.al, CoreAlText(type, c_.core, c_.inductor));
         } else if (field == c_.inductor.inductance) {
             {
                 const ui::NoNews toldWithTheFocus;

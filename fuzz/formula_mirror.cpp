@@ -186,6 +186,10 @@ Outcome AcResistanceFactor(double d, double skin)
     Run r;
     if (!(r.through(d) > 0) || !(r.through(skin) > 0))
         return r.empty();
+    // The skin depth reaching the radius makes the whole section conduct: 1. Decided in long
+    // double, which holds twice any double on the machines the fuzzer runs on.
+    if (static_cast<long double>(d) <= 2.0L * static_cast<long double>(skin))
+        return r.fixed(1.0, 3);
     const double dt = r.through(d);
     const double outer = r.div(r(r.sq(dt) * 3.14), 4.0);
     const double ring =

@@ -12,6 +12,9 @@
 //    15-digit decimal (a text: on its digits as written);
 //  - every formula gives what a plain step-by-step recomputation gives, and faults exactly
 //    where one of its steps would be infinite or not a number;
+//  - a text read with its digits, point, signs and exponent letters in their full-width forms
+//    (a Chinese input method's) gives what the ASCII text gives: the same number, the same
+//    fixed decimals, or a fault for both;
 //  - numeric::Fault is the only exception that ever comes out; no text says inf or nan.
 // A failed check prints the input and aborts.
 
@@ -242,6 +245,42 @@ std::optional<double> CheckFieldText(std::string_view text)
     return x;
 }
 
+// What reading a text gives: its number, or nothing for a fault; the same for FormatFixed of
+// the text with each pattern.
+struct TextOutcome {
+    std::optional<double> number;
+    std::array<std::optional<std::string>, kPatterns.size()> fixed;
+    friend bool operator==(const TextOutcome&, const TextOutcome&) = default;
+};
+
+TextOutcome OutcomeOf(const std::string& text)
+{
+    TextOutcome out;
+    try {
+        out.number = numeric::ParseNumber(text);
+    } catch (const Fault&) {
+    }
+    for (std::size_t i = 0; i < kPatterns.size(); ++i) {
+        try {
+            out.fixed[i] = numeric::FormatFixed(FormulaResult::OfText(text), kPatterns[i].text);
+        } catch (const Fault&) {
+        }
+    }
+    return out;
+}
+
+// The full-width forms read as the ASCII characters they stand for, wherever they stand.
+void CheckFullWidth(std::string_view text)
+{
+    const TextOutcome ascii = OutcomeOf(std::string(text));
+    const std::string wide = reference::Widened(text);
+    CHECK(OutcomeOf(wide) == ascii,
+          "the full-width \"" + Escaped(wide, 240) + "\" reads otherwise than its ASCII text");
+    const std::string narrow = reference::Narrowed(text);
+    CHECK(OutcomeOf(narrow) == ascii,
+          "the ASCII form \"" + Escaped(narrow, 80) + "\" reads otherwise than the text");
+}
+
 // One formula call against its recomputation.
 void CheckFormula(const char* call, const std::function<FormulaResult()>& run,
                   const mirror::Outcome& expected, int decimals = -1)
@@ -375,6 +414,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     g_input = input;
     CheckFieldText(input);
+    CheckFullWidth(input);
 
     std::array<std::optional<double>, 6> values;
     std::size_t start = 0;

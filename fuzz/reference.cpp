@@ -47,13 +47,60 @@ void ScientificDigits(double x, int significant, bool& negative, std::string& di
         digits.pop_back();
 }
 
+// The full-width characters of a Chinese input method that read as ASCII, by their UTF-8.
+struct FullWidth {
+    std::string_view utf8;
+    char ascii;
+};
+constexpr FullWidth kFullWidth[] = {
+    {"\uFF10", '0'}, {"\uFF11", '1'}, {"\uFF12", '2'}, {"\uFF13", '3'}, {"\uFF14", '4'},
+    {"\uFF15", '5'}, {"\uFF16", '6'}, {"\uFF17", '7'}, {"\uFF18", '8'}, {"\uFF19", '9'},
+    {"\uFF0E", '.'}, {"\uFF0B", '+'}, {"\uFF0D", '-'}, {"\uFF25", 'E'}, {"\uFF45", 'e'},
+};
+
 }  // namespace
+
+std::string Narrowed(std::string_view text)
+{
+    std::string s;
+    s.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        bool replaced = false;
+        for (const FullWidth& f : kFullWidth) {
+            if (text.substr(i, f.utf8.size()) == f.utf8) {
+                s += f.ascii;
+                i += f.utf8.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced)
+            s += text[i++];
+    }
+    return s;
+}
+
+std::string Widened(std::string_view text)
+{
+    std::string s;
+    for (char c : text) {
+        const FullWidth* match = nullptr;
+        for (const FullWidth& f : kFullWidth)
+            if (f.ascii == c)
+                match = &f;
+        if (match)
+            s += match->utf8;
+        else
+            s += c;
+    }
+    return s;
+}
 
 Reading Read(std::string_view text)
 {
     std::string s;
     s.reserve(text.size());
-    for (char c : text)
+    for (char c : Narrowed(text))
         if (!IsBlank(c))
             s += c;
     Reading r;

@@ -23,7 +23,14 @@ struct Reading {
     std::int64_t exponent = 0;  // power of ten of digits[0]
 };
 
+// Reads the text with its full-width digits, point, signs and exponent letters replaced by
+// their ASCII characters first.
 Reading Read(std::string_view text);
+
+// The text with every full-width character that reads as ASCII replaced by it, and the other
+// way: every ASCII digit, point, sign and exponent letter replaced by its full-width form.
+std::string Narrowed(std::string_view text);
+std::string Widened(std::string_view text);
 
 // x rounded to `significant` digits and read back (to_chars / from_chars); overflow when the
 // rounded value lies beyond the largest double.

@@ -122,9 +122,17 @@ FormulaResult AcResistanceFactor(double d, double skin)
 {
     if (!PassesGuard(d) || !PassesGuard(skin))
         return {};
+    // Once the skin depth reaches the radius (d <= 2 skin) the ring is the whole section and
+    // the current fills it: the ratio is 1 (for r <= skin the exact round-wire value,
+    // Re[a I0(a) / I1(a)] / 2 with a = (1 + j) r / skin, lies at most 2.1 % above it). The ring
+    // formula would go on there, above 1 again, through a pole at skin = d and negative
+    // below. Doubling is exact; a doubled depth beyond the largest double is infinite and
+    // still compares right.
+    if (d <= 2.0 * skin)
+        return Fixed(1.0, "0.000");
     const Real dt = ThroughText(d);
     const Real outer = Squared(dt) * 3.14 / 4.0;
-    // The ring of one skin depth; the inner term squares d - 2 skin, so it never goes negative.
+    // The ring of one skin depth.
     const Real dd = d, s = skin;
     const Real denominator =
         Real(3.14) * Squared(dd) / 4.0 - Real(3.14) * Squared(dd - Real(2.0) * s) / 4.0;

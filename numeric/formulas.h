@@ -28,7 +28,8 @@ FormulaResult ConductorResistance(double resistivity, double section, double len
 FormulaResult AwgToDiameter(float gauge);                      // e.g. "0.81mm"
 FormulaResult DiameterToAwg(float d);                          // e.g. "20# "
 FormulaResult CurrentDensity(double current, double section);  // "0.00"
-FormulaResult AcResistanceFactor(double d, double skin);       // "0.000"
+// Rac/Rdc of a round wire: its section over the ring one skin depth deep; 1 where d <= 2 skin.
+FormulaResult AcResistanceFactor(double d, double skin);  // "0.000"
 
 // Leakage inductance of an E-core transformer in uH, rounded to 4 decimals (ties to even).
 // Lengths in cm; n is the interface count (1 ordinary, 2 sandwiched primary).

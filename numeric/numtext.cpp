@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -15,7 +16,41 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Reads a text one character at a time with the blanks left out, wherever they stand.
+// A Chinese input method in full-width mode types the digits, the point, the signs and the
+// exponent letters as the full-width forms U+FF10..U+FF19, U+FF0E, U+FF0B, U+FF0D, U+FF25 and
+// U+FF45; they read as the ASCII characters they stand for. In UTF-8 each is three bytes,
+// EF BC xx or EF BD xx. Returns the ASCII character, or '\0' when the three bytes at p are
+// none of them.
+constexpr std::size_t kFullWidthBytes = 3;
+constexpr char kFullWidthLead = '\xEF';
+char FullWidthAscii(const char* p, const char* end)
+{
+    if (end - p < static_cast<std::ptrdiff_t>(kFullWidthBytes) || p[0] != kFullWidthLead)
+        return '\0';
+    const auto second = static_cast<unsigned char>(p[1]);
+    const auto third = static_cast<unsigned char>(p[2]);
+    if (second == 0xBD)
+        return third == 0x85 ? 'e' : '\0';  // U+FF45
+    if (second != 0xBC)
+        return '\0';
+    if (third >= 0x90 && third <= 0x99)  // U+FF10..U+FF19
+        return static_cast<char>('0' + (third - 0x90));
+    switch (third) {
+    case 0x8B:  // U+FF0B
+        return '+';
+    case 0x8D:  // U+FF0D
+        return '-';
+    case 0x8E:  // U+FF0E
+        return '.';
+    case 0xA5:  // U+FF25
+        return 'E';
+    default:
+        return '\0';
+    }
+}
+
+// Reads a text one character at a time with the blanks left out, wherever they stand, and the
+// full-width forms read as their ASCII characters.
 class BlankFreeReader {
 public:
     explicit BlankFreeReader(std::string_view text)
@@ -26,9 +61,17 @@ public:
     {
         while (p_ != end_ && IsBlank(*p_))
             ++p_;
-        return p_ == end_ ? '\0' : *p_;
+        if (p_ == end_)
+            return '\0';
+        if (*p_ != kFullWidthLead) [[likely]] {
+            width_ = 1;
+            return *p_;
+        }
+        const char c = FullWidthAscii(p_, end_);
+        width_ = c ? kFullWidthBytes : 1;
+        return c ? c : *p_;
     }
-    void advance() { ++p_; }  // only after peek() returned a character
+    void advance() { p_ += width_; }  // only after peek() returned a character
 
     // Consumes a run of digits (and the blanks among them) for which only the count and
     // whether any was non-zero matter. Stops at the first other character.
@@ -50,14 +93,25 @@ public:
             nonZero |= static_cast<unsigned>(v != kZeros);
             p += 8;
         }
-        for (; p != end_; ++p) {
-            const unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
-            if (d < 10 && !(zerosOnly && d != 0)) {
-                ++n;
-                nonZero |= d;
-            } else if (!IsBlank(*p)) {
-                break;
+        while (p != end_) {
+            unsigned d = static_cast<unsigned char>(*p) - unsigned{'0'};
+            std::size_t width = 1;
+            if (d >= 10) {
+                if (IsBlank(*p)) {
+                    ++p;
+                    continue;
+                }
+                const char c = *p == kFullWidthLead ? FullWidthAscii(p, end_) : '\0';
+                if (!IsDigit(c))
+                    break;
+                d = static_cast<unsigned>(c - '0');
+                width = kFullWidthBytes;
             }
+            if (zerosOnly && d != 0)
+                break;
+            ++n;
+            nonZero |= d;
+            p += width;
         }
         p_ = p;
         anyNonZero = anyNonZero || nonZero != 0;
@@ -67,6 +121,7 @@ public:
 private:
     const char* p_;
     const char* end_;
+    std::size_t width_ = 1;  // bytes of the character peek() returned
 };
 
 // The leading decimal number of a text, as its significant digits and the power of ten of the

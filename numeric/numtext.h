@@ -15,7 +15,9 @@ namespace numeric {
 
 // The leading number of a text: white space (space, tab, line feed) is removed everywhere,
 // '&H' / '&O' prefixes read hexadecimal / octal whole numbers, otherwise
-// [sign] digits [. digits] [E [sign] digits]. No number reads as 0.
+// [sign] digits [. digits] [E [sign] digits]. No number reads as 0. The full-width digits,
+// point, signs and exponent letters of a Chinese input method (U+FF10..U+FF19, U+FF0E,
+// U+FF0B, U+FF0D, U+FF25, U+FF45, in UTF-8) read as their ASCII characters.
 // A decimal number beyond the range of a double, or a hex/octal one beyond 32 bits, is an
 // overflow Fault.
 double ParseNumber(std::string_view text);

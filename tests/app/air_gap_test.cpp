@@ -50,7 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
             "-0.015"},
         Gap{"NegativeSection", {{"txtAE", "-33.5"}}, "-117", "-0.403"},
         Gap{"InductanceWithUnit", {{"txtL", "1100uH"}}, "117", "0.364"},
-        Gap{"InductanceWithBlank", {{"txtL", "1 100"}}, "117", "0.364"}),
+        Gap{"InductanceWithBlank", {{"txtL", "1 100"}}, "117", "0.364"},
+        // Full-width digits read as digits, no longer as 0.
+        Gap{"FullWidthTyped", {{"txtL", "１０００"}, {"txtTurns", "１００"}}, "106", "0.404"},
+        Gap{"FullWidthPasted",
+            {{"txtL", "１１００ｕＨ", true},
+             {"txtLe", "４４．９", true},
+             {"txtAE", "３３．５", true}},
+            "117",
+            "0.364"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct GapFault {

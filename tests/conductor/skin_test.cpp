@@ -185,33 +185,94 @@ TEST_F(Skin, NoFactorGivesAZeroResistanceAtEveryWrite)
     EXPECT_EQ(text("TxtR"), "0.000000");
 }
 
-TEST_F(Skin, DepthEqualToTheDiameterStopsOnlyTheFactor)
+// Once the skin depth reaches the radius the whole section conducts: the ratio is 1 and the
+// AC resistance the DC resistance. A depth equal to the diameter, which stopped the factor
+// before, gives 1 like every depth from half the diameter up.
+TEST_F(Skin, DepthEqualToTheDiameterGivesOne)
 {
     enter("TxtF", "50");
     enter("TxtWireD", "1");
     ASSERT_EQ(text("TxtRac"), "1.2000000");
     ASSERT_EQ(text("TxtR"), "0.026752");
-    // Typed: the change handler stops without writing.
+    // Typed.
     type("TxtHfT", "1");
-    EXPECT_EQ(text("TxtRac"), "1.2000000");
-    EXPECT_EQ(text("TxtR"), "0.026752");
-    // Written by Enter in TxtF: the fault ends the change handler, Enter goes on.
+    EXPECT_EQ(text("TxtRac"), "1.00");
+    EXPECT_EQ(text("TxtR"), "0.022293");
+    // Written by Enter in TxtF, with a diameter typed but not entered yet.
     type("TxtWireD", "0.209");
     type("TxtHftMax", "x");
     enter("TxtF", "100");
     EXPECT_EQ(text("TxtHfT"), "0.209");
-    EXPECT_EQ(text("TxtRac"), "1.2000000");
-    EXPECT_EQ(text("TxtR"), "0.026752");
+    EXPECT_EQ(text("TxtRac"), "1.00");
+    EXPECT_EQ(text("TxtR"), "0.022293");  // the DC resistance of the wire last entered
     EXPECT_EQ(text("TxtHftMax"), "0.418");
-    // Enter in TxtWireD: wire1 and the foil copy are done, the ratio step faults.
+    // Enter in TxtWireD: wire1, the foil copy and the ratio.
     pressEnterIn("TxtWireD");
     EXPECT_EQ(text("TxtWireS"), "0.034");
     EXPECT_EQ(text("TxtWireOM"), "0.510359");
     EXPECT_EQ(text("TxtAwg"), "32# ");
     EXPECT_EQ(text("TxtFoilS"), "0.034");
-    EXPECT_EQ(text("TxtRac"), "1.2000000");
-    EXPECT_EQ(text("TxtR"), "0.026752");
+    EXPECT_EQ(text("TxtRac"), "1.0000000");
+    EXPECT_EQ(text("TxtR"), "0.510359");
 }
+
+// A 0.5 mm wire at 18 kHz (depth 0.493) and at 10 kHz (0.661): the ring model gave 18.11 and
+// -0.59 there, with an AC resistance 18 times the DC one or below zero.
+TEST_F(Skin, AHalfMillimetreWireAtAudioFrequenciesHasItsDcResistance)
+{
+    enter("TxtWireD", "0.5");
+    ASSERT_EQ(text("TxtWireDCR"), "0.089172");
+    for (const char* frequency : {"18", "10"}) {
+        enter("TxtF", frequency);
+        EXPECT_EQ(text("TxtRac"), "1.00") << frequency << " kHz";
+        EXPECT_EQ(text("TxtR"), "0.089172") << frequency << " kHz";
+        pressEnterIn("TxtWireD");
+        EXPECT_EQ(text("TxtRac"), "1.0000000") << frequency << " kHz";
+        EXPECT_EQ(text("TxtR"), "0.089172") << frequency << " kHz";
+    }
+}
+
+// The ratio across d / depth from 0.5 to 4 at a depth of 0.2 mm, in both places that write
+// it: Enter in the diameter (seven decimals) and a typed depth (two). Expected values from
+// d^2 / (4 depth (d - depth)) above d = 2 depth and 1 at and below it, in decimal arithmetic;
+// the AC resistance is the three-decimal ratio times the wire's DC resistance of 1 m of
+// copper. Below d = 2 depth the ring model gave -0.125 at half, a fault at one, 1.125 at one
+// and a half and 1.003 just below two; now 1 there.
+struct AcRatio {
+    const char* name;
+    const char* diameter;
+    const char* ratio7;
+    const char* ratio2;
+    const char* acResistance;
+};
+
+class SkinAcRatio : public ConductorWindowTest, public ::testing::WithParamInterface<AcRatio> {};
+
+TEST_P(SkinAcRatio, InBothPlacesThatWriteIt)
+{
+    const AcRatio& c = GetParam();
+    type("TxtHfT", "0.2");
+    enter("TxtWireD", c.diameter);
+    EXPECT_EQ(text("TxtRac"), c.ratio7);
+    EXPECT_EQ(text("TxtR"), c.acResistance);
+    type("TxtR", "");
+    type("TxtHfT", "0.2");  // key by key: "0" and "0." have no factor, "0.2" has
+    EXPECT_EQ(text("TxtRac"), c.ratio2);
+    EXPECT_EQ(text("TxtR"), c.acResistance);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DiameterOverDepth, SkinAcRatio,
+    ::testing::Values(AcRatio{"Half", "0.1", "1.0000000", "1.00", "2.229299"},
+                      AcRatio{"One", "0.2", "1.0000000", "1.00", "0.557325"},
+                      AcRatio{"OneAndAHalf", "0.3", "1.0000000", "1.00", "0.247700"},
+                      AcRatio{"JustBelowTwo", "0.38", "1.0000000", "1.00", "0.154384"},
+                      AcRatio{"Two", "0.4", "1.0000000", "1.00", "0.139331"},
+                      AcRatio{"JustAboveTwo", "0.42", "1.0020000", "1.00", "0.126631"},
+                      AcRatio{"TwoAndAHalf", "0.5", "1.0420000", "1.04", "0.092917"},
+                      AcRatio{"Three", "0.6", "1.1250000", "1.13", "0.069666"},
+                      AcRatio{"Four", "0.8", "1.3330000", "1.33", "0.046432"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Skin, TheDepthIsTheSameForEveryMaterial)
 {

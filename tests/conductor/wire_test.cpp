@@ -2,8 +2,13 @@
 // The single-wire frame: wire1 on load, on each material and on every keystroke in the
 // combo; the Enter handlers of the diameter, length, gauge, current and current density.
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QTest>
+
+#include <utility>
+#include <vector>
 
 #include "tests/conductor/conductor_fixture.h"
 
@@ -265,6 +270,71 @@ TEST_F(Wire, TooLargeADiameterStopsEnterBeforeItWrites)
     EXPECT_EQ(text("TxtRac"), "1.51");
     EXPECT_EQ(text("TxtR"), "0.033707");
 }
+
+// Full-width digits, points and signs of a Chinese input method read as 0-9, '.', '+' and '-'
+// (they read as 0 before), typed key by key or pasted; the field keeps what was entered.
+struct FullWidthEntry {
+    const char* name;
+    const char* field;
+    const char* entered;
+    bool pasted;
+    std::vector<std::pair<const char*, const char*>> results;
+};
+
+void PrintTo(const FullWidthEntry& c, std::ostream* os) { *os << c.name; }
+
+class WireFullWidth : public ConductorWindowTest,
+                      public ::testing::WithParamInterface<FullWidthEntry> {};
+
+TEST_P(WireFullWidth, ReadsAsItsAsciiForm)
+{
+    const FullWidthEntry& c = GetParam();
+    if (c.pasted) {
+        QLineEdit* f = field(c.field);
+        focus(f);
+        QApplication::clipboard()->setText(U(c.entered));
+        pressKey(f, Qt::Key_V, Qt::ControlModifier);
+        pressEnterIn(c.field);
+    } else {
+        enter(c.field, U(c.entered));
+    }
+    EXPECT_EQ(text(c.field), U(c.entered));
+    for (const auto& [name, expected] : c.results)
+        EXPECT_EQ(text(name), U(expected)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, WireFullWidth,
+    ::testing::Values(
+        FullWidthEntry{"Diameter",
+                       "TxtWireD",
+                       "１",
+                       false,
+                       {{"TxtWireS", "0.785"},
+                        {"TxtWireOM", "0.022293"},
+                        {"TxtWireWeig", "7.025750"},
+                        {"TxtAwg", "18# "},
+                        {"TxtFoilS", "0.785"}}},
+        FullWidthEntry{"PastedDiameterWithUnit",
+                       "TxtWireD",
+                       "＋０．８１ｍｍ",
+                       true,
+                       {{"TxtWireS", "0.515"}, {"TxtAwg", "20# "}}},
+        FullWidthEntry{"Gauge", "TxtAwg", "２０", false, {{"TxtWireD", "0.81mm"}}},
+        FullWidthEntry{
+            "Frequency", "TxtF", "１００", false, {{"TxtHfT", "0.209"}, {"TxtHftMax", "0.418"}}},
+        FullWidthEntry{"PastedDepth",
+                       "TxtHfT",
+                       "０．２０９",
+                       true,
+                       {{"TxtF", "100.0"}, {"TxtHftMax", "0.418"}}},
+        FullWidthEntry{"NegativeDepth", "TxtHfT", "－０．２", false, {{"TxtHftMax", "-0.400"}}},
+        FullWidthEntry{"DepthInExponentForm",
+                       "TxtHfT",
+                       "２．０９Ｅ－１",
+                       false,
+                       {{"TxtF", "100.0"}, {"TxtHftMax", "0.418"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace conductor_test

@@ -59,6 +59,20 @@ const ButtonCase kCases[] = {
     {"NegativeInductanceEndsAtTheTurns", "Command1", 0, false, {{19, "-4.7"}}, {{18, "41.7"}}},
     {"OverflowEndsAtTheAl", "Command1", 0, true, {{17, "1E308"}}, {}},
     {"NumberBeyondADoubleEndsAtTheAl", "Command1", 0, true, {{17, std::string(400, '9')}}, {}},
+    // Full-width digits and points read as digits, no longer as 0 (which ended the rod core
+    // at its AL); the fields keep them as typed.
+    {"DrumFullWidth",
+     "Command1",
+     0,
+     false,
+     {{1, "８"}, {2, "３．５"}, {4, "１０"}, {6, "６．３"}, {17, "５００"}, {19, "４．７"}},
+     kDrumResults},
+    {"RodFullWidth",
+     "Command1",
+     1,
+     false,
+     {{1, "８"}, {2, "３．５"}, {4, "１０"}, {17, "５００"}, {19, "４．７"}},
+     kRodResults},
 
     // Permeability.
     {"UeDrumAfterCommand1", "Command3", 0, true, {}, {{18, "42"}, {17, "504"}}},
@@ -74,6 +88,7 @@ const ButtonCase kCases[] = {
     {"UeWithNothingToWorkWith", "Command3", 0, false, {}, {{17, "0"}}},
     {"UeDrumZeroPoleEndsAtTheUe", "Command3", 0, false, {{2, "0"}, {20, "10"}}, {{18, "47"}}},
     {"UeRodZeroDiameterEndsAtTheUe", "Command3", 1, false, {{1, "0"}, {20, "10"}}, {{18, "47"}}},
+    {"UeFullWidthTurns", "Command3", 0, false, {{20, "１０．６"}}, {{18, "42"}, {17, "504"}}},
 };
 
 void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }

@@ -29,10 +29,6 @@ struct ValueCase {
 const ValueCase kValueCases[] = {
     {"AlDrum", [] { return drumcore::CoreAl(kDrum, 8, 3.5, 10, 500); }, 41.68146982758621},
     {"AlRod", [] { return drumcore::CoreAl(kRod, 8, 3.5, 10, 500); }, 31.57584},
-    {"AlOnEnterDrumIsTheButtonsAl", [] { return drumcore::CoreAlOnEnter(kDrum, 8, 3.5, 10, 500); },
-     41.68146982758621},
-    {"AlOnEnterRodDividesByB", [] { return drumcore::CoreAlOnEnter(kRod, 8, 3.5, 10, 500); },
-     902.1668571428572},
     {"Turns", [] { return drumcore::Turns(4.7, 41.7); }, 10.616488691384387},
     {"WireDrum", [] { return drumcore::LargestWire(kDrum, 8, 3.5, 6.3, 10.6); },
      0.7613462085314461},
@@ -70,7 +66,6 @@ struct FaultCase {
 const FaultCase kFaultCases[] = {
     {"AlDrumPathZero", [] { return drumcore::CoreAl(kDrum, 8, 3.5, -4.5, 500); }},
     {"AlRodLengthZero", [] { return drumcore::CoreAl(kRod, 8, 3.5, 0, 500); }},
-    {"AlOnEnterRodBZero", [] { return drumcore::CoreAlOnEnter(kRod, 8, 0, 10, 500); }},
     {"AlOverflow", [] { return drumcore::CoreAl(kDrum, 8, 3.5, 10, 1e308); }},
     {"TurnsAlZero", [] { return drumcore::Turns(4.7, 0); }},
     {"TurnsZeroOverZero", [] { return drumcore::Turns(0, 0); }},

@@ -134,15 +134,28 @@ INSTANTIATE_TEST_SUITE_P(CurrentDensity, FormulaTest,
                                          CASE(CurrentDensity(1, 3), "0.33"),
                                          CASE(CurrentDensity(2.5, 0.515), "4.85")));
 
+// Above d = 2 skin the ring formula d^2 / (4 skin (d - skin)); at and below it 1, the whole
+// section conducting.
 INSTANTIATE_TEST_SUITE_P(
     AcResistanceFactor, FormulaTest,
     testing::Values(
         CASE(AcResistanceFactor(1, 0.2), "1.563"), CASE(AcResistanceFactor(1, 0.5), "1.000"),
-        CASE(AcResistanceFactor(0.81, 0.209), "1.306"), CASE(AcResistanceFactor(1.5, 1), "1.125"),
-        CASE(AcResistanceFactor(0.5, 1), "-0.125"), CASE(AcResistanceFactor(0, 0.2), kEmpty),
+        CASE(AcResistanceFactor(0.81, 0.209), "1.306"),
+        // The ring is the whole wire below two skin depths: 1, no longer '1.125', '-0.125',
+        // '1.183', and no fault where the depth equals the diameter.
+        CASE(AcResistanceFactor(1.5, 1), "1.000"), CASE(AcResistanceFactor(0.5, 1), "1.000"),
+        CASE(AcResistanceFactor(0.3, 0.209), "1.000"), CASE(AcResistanceFactor(1, 1), "1.000"),
+        CASE(AcResistanceFactor(0.81, 0.81), "1.000"), CASE(AcResistanceFactor(0, 0.2), kEmpty),
         CASE(AcResistanceFactor(1, 0), kEmpty), CASE(AcResistanceFactor(0, 0), kEmpty),
-        CASE(AcResistanceFactor(2, 0.1), "5.263"), CASE(AcResistanceFactor(0.3, 0.209), "1.183"),
-        CASE(AcResistanceFactor(1, 1), kFault), CASE(AcResistanceFactor(0.81, 0.81), kFault)));
+        CASE(AcResistanceFactor(2, 0.1), "5.263"),
+        // d / skin from 0.5 to 4: 1 up to 2, then rising from 1 without a step.
+        CASE(AcResistanceFactor(0.1, 0.2), "1.000"), CASE(AcResistanceFactor(0.2, 0.2), "1.000"),
+        CASE(AcResistanceFactor(0.3, 0.2), "1.000"), CASE(AcResistanceFactor(0.38, 0.2), "1.000"),
+        CASE(AcResistanceFactor(0.4, 0.2), "1.000"), CASE(AcResistanceFactor(0.42, 0.2), "1.002"),
+        CASE(AcResistanceFactor(0.5, 0.2), "1.042"), CASE(AcResistanceFactor(0.6, 0.2), "1.125"),
+        CASE(AcResistanceFactor(0.8, 0.2), "1.333"),
+        // A depth whose double would overflow still counts as more than half the diameter.
+        CASE(AcResistanceFactor(1, 1e308), "1.000")));
 
 INSTANTIATE_TEST_SUITE_P(Gap, FormulaTest,
                          testing::Values(CASE(GapLength(2300, 117, 44.9), "0.364"),

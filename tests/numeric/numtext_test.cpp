@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                                           "5",
                                           3),
                               4},
-                    ParseCase{"\xef\xbc\x91", 0},  // a full-width digit is no digit
+                    ParseCase{"\xef\xbc\x91", 1},  // a full-width digit reads as one, no longer 0
                     ParseCase{"3.14159265358979323846", 3.141592653589793},
                     ParseCase{"0.1000000000000000055511151231257827021181583404541015625", 0.1},
                     ParseCase{"9007199254740993", 9007199254740992.0},  // exact half: to even
@@ -82,6 +82,41 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"&H0000FFFF", -1}, ParseCase{"&H0000000000000000001", 1},
                     ParseCase{"&", 0}, ParseCase{"&5", 0}, ParseCase{"&HFFz", 255},
                     ParseCase{"&O178", 15}, ParseCase{"&H1.5", 1}, ParseCase{"-&H10", 0}));
+
+// A Chinese input method in full-width mode types U+FF10..U+FF19, U+FF0E, U+FF0B, U+FF0D,
+// U+FF25 and U+FF45: they read as 0-9 . + - E e, alone or mixed with ASCII; every other
+// full-width character (comma, space, letters) ends the number as its ASCII form would, and
+// so does a cut-off UTF-8 sequence.
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string RepeatText(const std::string& piece, std::size_t n)
+{
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += piece;
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FullWidth, ParseNumberTest,
+    testing::Values(
+        ParseCase{Utf8(u8"０．５"), 0.5}, ParseCase{Utf8(u8"１２３"), 123},
+        ParseCase{Utf8(u8"４．３６"), 4.36}, ParseCase{Utf8(u8"．５"), 0.5},
+        ParseCase{Utf8(u8"－３"), -3}, ParseCase{Utf8(u8"＋５"), 5},
+        ParseCase{Utf8(u8"１Ｅ－０５"), 0.00001}, ParseCase{Utf8(u8"２ｅ＋３"), 2000},
+        ParseCase{Utf8(u8"１2.５"), 12.5}, ParseCase{Utf8(u8"１２３.５"), 123.5},
+        ParseCase{Utf8(u8"-０.8１mm"), -0.81}, ParseCase{Utf8(u8" １ ０００"), 1000},
+        ParseCase{Utf8(u8"１．２．３"), 1.2}, ParseCase{Utf8(u8"１Ｅ"), 1},
+        ParseCase{Utf8(u8"１Ｅ＋"), 1}, ParseCase{Utf8(u8"－－５"), 0},
+        ParseCase{Utf8(u8"１，５"), 1}, ParseCase{Utf8(u8"１　０００"), 1},
+        ParseCase{Utf8(u8"４．３６ｃｍ"), 4.36}, ParseCase{Utf8(u8"１Ｄ３"), 1},
+        ParseCase{Utf8(u8"&H１Ｅ"), 30}, ParseCase{Utf8(u8"&H１Ｆ"), 1},
+        ParseCase{Utf8(u8"&O１７"), 15}, ParseCase{Utf8(u8"０ｘ１０"), 0}, ParseCase{"\xef\xbc", 0},
+        ParseCase{"5\xef\xbc", 5}, ParseCase{"5\xef", 5}, ParseCase{"5\xef\xbd\x84", 5},
+        ParseCase{"\xef\xbc\x9a", 0},
+        // Past the kept digits, and a run of leading zeros, in full-width digits.
+        ParseCase{Utf8(u8"０．") + RepeatText(Utf8(u8"０"), 2000) + Utf8(u8"１５ｅ２００１"), 1.5},
+        ParseCase{Utf8(u8"１") + RepeatText(Utf8(u8"０"), 2000) + Utf8(u8"ｅ－２０００"), 1},
+        ParseCase{RepeatText(Utf8(u8"９"), 16) + "9", 99999999999999999.0}));
 
 // Long texts: the kept digits and the exponent bookkeeping must not lose the value.
 INSTANTIATE_TEST_SUITE_P(
@@ -121,13 +156,13 @@ TEST_P(ParseNumberFaultTest, BeyondRangeIsFault)
     EXPECT_THROW(numeric::ParseNumber(GetParam().text), Fault) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(All, ParseNumberFaultTest,
-                         testing::Values(FaultCase{"1e309"}, FaultCase{"-1e309"},
-                                         FaultCase{"1.7976931348623159e308"},
-                                         FaultCase{"1E" + Repeat('9', 1000)},
-                                         FaultCase{"1" + Repeat('0', 400)},
-                                         FaultCase{"&H100000000"}, FaultCase{"&O40000000000"},
-                                         FaultCase{"&H" + Repeat('F', 9)}));
+INSTANTIATE_TEST_SUITE_P(
+    All, ParseNumberFaultTest,
+    testing::Values(FaultCase{"1e309"}, FaultCase{"-1e309"}, FaultCase{"1.7976931348623159e308"},
+                    FaultCase{"1E" + Repeat('9', 1000)}, FaultCase{"1" + Repeat('0', 400)},
+                    FaultCase{"&H100000000"}, FaultCase{"&O40000000000"},
+                    FaultCase{"&H" + Repeat('F', 9)}, FaultCase{Utf8(u8"１ｅ３０９")},
+                    FaultCase{Utf8(u8"－１Ｅ３０９")}));
 
 // --- NumberToText / SingleToText ---------------------------------------------------------
 
@@ -282,6 +317,9 @@ INSTANTIATE_TEST_SUITE_P(
         Text("1.5E+3", "0.0", "1500.0"), Text("abc", "0.00", "0.00"), Text("&HFF", "0.0", "255.0"),
         Text("9.95", "0.0", "10.0"), Text("-9.95", "0.0", "-10.0"),
         Text(" 1 2.3 4 5", "0.00", "12.35"), Text("0.5", "0", "1"), Text("", "0.000", "0.000"),
+        // Full-width digits as written (a Chinese input method's).
+        Text(Utf8(u8"２．６７５"), "0.00", "2.68"), Text(Utf8(u8"－９．９５"), "0.0", "-10.0"),
+        Text(Utf8(u8"１．５Ｅ＋３"), "0.0", "1500.0"),
         FixedTextCase{FormulaResult::Empty(), "0.000", ""},
         FixedTextCase{FormulaResult::Empty(), "0", ""}));
 

@@ -78,8 +78,12 @@ DECIMAL_FORM = re.compile(r'([+-]?)([0-9]*)(?:(\.)([0-9]*))?')
 EXPONENT = re.compile(r'[eE]([+-]?)([0-9]+)')
 
 
+# A Chinese input method's full-width digits, point, signs and exponent letters read as ASCII.
+FULL_WIDTH = str.maketrans('０１２３４５６７８９．＋－Ｅｅ', '0123456789.+-Ee')
+
+
 def parse_number(text):
-    t = re.sub('[ \t\n]', '', text)
+    t = re.sub('[ \t\n]', '', text.translate(FULL_WIDTH))
     m = re.match(r'&([hHoO])', t)
     if m:
         base = 16 if m.group(1) in 'hH' else 8
@@ -195,6 +199,22 @@ def write_cases(path, seed=20240611, count=1500):
         lines.append('S %s %s %s' % (float.hex(s), text, float.hex(parse_number(text))))
     for _ in range(count):
         text = random_text(rng)
+        try:
+            value = float.hex(parse_number(text))
+        except Fault:
+            value = 'FAULT'
+        lines.append('P %s %s' % (text.encode().hex() or '-', value))
+    # Typed texts with some characters in their full-width forms, and full-width characters
+    # that are no part of a number (comma, space, letters). A generator of their own, so that
+    # the cases above stay as they were.
+    wide_rng = random.Random(seed + 1)
+    widen = dict(zip('0123456789.+-Ee', '０１２３４５６７８９．＋－Ｅｅ'))
+    for _ in range(count // 3):
+        text = ''.join(widen[c] if c in widen and wide_rng.random() < 0.6 else c
+                       for c in random_text(wide_rng))
+        if wide_rng.random() < 0.3:
+            i = wide_rng.randint(0, len(text))
+            text = text[:i] + wide_rng.choice('，　ｃｍＦＨ＃') + text[i:]
         try:
             value = float.hex(parse_number(text))
         except Fault:
@@ -324,6 +344,8 @@ def current_density(current, section):
 def ac_resistance_factor(d, skin):
     if not guard(d) or not guard(skin):
         return None
+    if d <= 2 * skin:  # the ring is the whole section (Python's floats double exactly or overflow)
+        return fixed(1.0, 3)
     dt = through(d)
     outer = dt * dt * 3.14 / 4
     den = 3.14 * (d * d) / 4 - 3.14 * ((d - 2 * skin) * (d - 2 * skin)) / 4
@@ -367,7 +389,7 @@ FORMULA_CASES = [
     ('AwgToDiameter', awg_to_diameter, [(1,), (10,), (20,), (40,), (64,), (65,), (0,), (-1,), (30,), (14,), (64.174,), (1e30,), (0.5,)]),
     ('DiameterToAwg', diameter_to_awg, [(0.81,), (1,), (8,), (8.5,), (10,), (0,), (0.1,), (0.05,), (2.5,), (1e-30,), (1e30,)]),
     ('CurrentDensity', current_density, [(10, 0.785), (10, 0), (1, 3), (2.5, 0.515)]),
-    ('AcResistanceFactor', ac_resistance_factor, [(1, 0.2), (1, 0.5), (0.81, 0.209), (1.5, 1), (0.5, 1), (0, 0.2), (1, 0), (2, 0.1), (0.3, 0.209)]),
+    ('AcResistanceFactor', ac_resistance_factor, [(1, 0.2), (1, 0.5), (0.81, 0.209), (1.5, 1), (0.5, 1), (0, 0.2), (1, 0), (2, 0.1), (0.3, 0.209), (1, 1), (0.81, 0.81), (0.1, 0.2), (0.2, 0.2), (0.3, 0.2), (0.38, 0.2), (0.4, 0.2), (0.42, 0.2), (0.5, 0.2), (0.6, 0.2), (0.8, 0.2), (1, 1e308)]),
 ]
 
 

@@ -99,6 +99,15 @@ const std::vector<QString>& ShortHostileTexts()
             "2",
             "\x1b",
             "\xef\xbc\x91\xef\xbc\x92\xef\xbc\x93.\xef\xbc\x95",  // full-width 123.5
+            "０．５",
+            "１Ｅ－０５",
+            "－４．３６",
+            "＋１ｅ３",
+            "１ｅ３０９",
+            "４．",
+            "０４．５０",
+            "１，５",
+            "１　０００",
             "\xe9\x93\x9c\xe7\xba\xbf",
             "\xe9\x93\x9d\xe7\xba\xbf",  // two material names
             "\xe9\x93\x9c\xe5\x8c\x85\xe9\x93\x9d\xe7\xba\xbf 10A 10H",
@@ -137,7 +146,8 @@ QString RandomShortText(std::mt19937_64& rng, int maxLength)
 {
     static const QString alphabet = QString::fromUtf8(
         "0123456789012345678901234567890123456789....----++eeEE&&HhOo  ,,##\t\r\nmmAFfx*%/"
-        "\xef\xbc\x90\xef\xbc\x91\xe9\x93\x9c\xe7\xba\xbf\xc2\xb5\xce\xa9");
+        "\xef\xbc\x90\xef\xbc\x91\xe9\x93\x9c\xe7\xba\xbf\xc2\xb5\xce\xa9"
+        "２５９．．－＋Ｅｅ");
     std::uniform_int_distribution<int> length(1, maxLength);
     std::uniform_int_distribution<int> pick(0, static_cast<int>(alphabet.size()) - 1);
     QString out;

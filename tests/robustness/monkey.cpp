@@ -23,14 +23,18 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "app/main_window.h"
+#include "numeric/numtext.h"
 #include "tests/robustness/hostile_texts.h"
 #include "tests/support/gui_helpers.h"
 #include "tests/support/message_box.h"
 #include "tests/support/windows.h"
+#include "ui/field.h"
 #include "ui/layout_table.h"
 
 namespace robustness {
@@ -101,6 +105,144 @@ void ClosePopups()
         if (QApplication::activePopupWidget() == popup)
             popup->close();
     }
+}
+
+// --- Rules watched on particular fields ------------------------------------------------------
+
+// The number the program reads a text as, or nothing when reading it faults.
+std::optional<double> Reading(const QString& text)
+{
+    try {
+        return numeric::ParseNumber(text.toStdString());
+    } catch (const numeric::Fault&) {
+        return std::nullopt;
+    }
+}
+
+// The full-width digits, point, signs and exponent letters of a Chinese input method replaced
+// by the ASCII characters they stand for.
+QString Narrowed(QString text)
+{
+    for (QChar& c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19)
+            c = QChar(u'0' + (u - 0xFF10));
+        else if (u == 0xFF0E)
+            c = QLatin1Char('.');
+        else if (u == 0xFF0B)
+            c = QLatin1Char('+');
+        else if (u == 0xFF0D)
+            c = QLatin1Char('-');
+        else if (u == 0xFF25)
+            c = QLatin1Char('E');
+        else if (u == 0xFF45)
+            c = QLatin1Char('e');
+    }
+    return text;
+}
+
+// Lm shows what the user entered while it is edited; once its editing has ended (Enter in it,
+// or the focus leaving it: the monkey opens no context menu of its own) it shows the number
+// that text (read in its ASCII form) is, or the text itself when reading it faults.
+const char* const kUserText = "monkeyUserText";
+const char* const kSettledText = "monkeySettledText";
+const char* const kEditingEnded = "monkeyEditingEnded";
+
+class TurnLengthWatch : public QObject {
+public:
+    explicit TurnLengthWatch(ui::Field* lm) : QObject(lm)
+    {
+        lm->setProperty(kUserText, lm->text());
+        lm->setProperty(kEditingEnded, true);
+        lm->installEventFilter(this);
+        connect(lm, &QLineEdit::textEdited, this, [lm](const QString& text) {
+            lm->setProperty(kUserText, text);
+            lm->setProperty(kSettledText, QVariant());
+            lm->setProperty(kEditingEnded, false);
+        });
+        connect(lm, &ui::Field::enterPressed, this, [lm] { lm->setProperty(kEditingEnded, true); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            watched->setProperty(kEditingEnded, true);
+        return false;
+    }
+};
+
+void WatchTurnLength(ui::Field* lm)
+{
+    if (!lm->property(kUserText).isValid())
+        new TurnLengthWatch(lm);
+}
+
+bool TurnLengthIsEdited(ui::Field* lm) { return !lm->property(kEditingEnded).toBool(); }
+
+QString SettledTurnLength(ui::Field* lm)
+{
+    QVariant settled = lm->property(kSettledText);
+    if (!settled.isValid()) {
+        const QString typed = lm->property(kUserText).toString();
+        const std::optional<double> v = Reading(Narrowed(typed));
+        settled = v ? QString::fromStdString(numeric::NumberToText(*v)) : typed;
+        lm->setProperty(kSettledText, settled);
+    }
+    return settled.toString();
+}
+
+// TxtRac as the program writes it: the ratio of the AC to the DC resistance, never below 1, and
+// exactly 1 once the skin depth reaches the radius. The diameter and the depth it was computed
+// from are read as the handler writes it; a text the user typed there is not checked.
+const char* const kRatioTyped = "monkeyRatioTyped";
+const char* const kRatioEdited = "monkeyRatioEdited";
+const char* const kRatioDiameter = "monkeyRatioDiameter";
+const char* const kRatioDepth = "monkeyRatioDepth";
+
+void WatchAcRatio(QWidget* conductor)
+{
+    auto* ratio = conductor->findChild<QLineEdit*>(QStringLiteral("TxtRac"));
+    auto* diameter = conductor->findChild<QLineEdit*>(QStringLiteral("TxtWireD"));
+    auto* depth = conductor->findChild<QLineEdit*>(QStringLiteral("TxtHfT"));
+    if (!ratio || !diameter || !depth || ratio->property(kRatioTyped).isValid())
+        return;
+    ratio->setProperty(kRatioTyped, true);  // written before the watch began: not known
+    // A user's edit emits textEdited and then textChanged; the program's write only the second.
+    QObject::connect(ratio, &QLineEdit::textEdited, ratio, [ratio] {
+        ratio->setProperty(kRatioTyped, true);
+        ratio->setProperty(kRatioEdited, true);
+    });
+    QObject::connect(ratio, &QLineEdit::textChanged, ratio, [ratio, diameter, depth] {
+        if (ratio->property(kRatioEdited).toBool()) {
+            ratio->setProperty(kRatioEdited, false);
+            return;
+        }
+        ratio->setProperty(kRatioTyped, false);
+        const std::optional<double> d = Reading(diameter->text());
+        const std::optional<double> delta = Reading(depth->text());
+        ratio->setProperty(kRatioDiameter, d ? QVariant(*d) : QVariant());
+        ratio->setProperty(kRatioDepth, delta ? QVariant(*delta) : QVariant());
+    });
+}
+
+std::string CheckAcRatio(QWidget* conductor)
+{
+    auto* ratio = conductor->findChild<QLineEdit*>(QStringLiteral("TxtRac"));
+    if (!ratio || ratio->text().isEmpty() || ratio->property(kRatioTyped).toBool())
+        return {};
+    const QVariant d = ratio->property(kRatioDiameter), delta = ratio->property(kRatioDepth);
+    if (!d.isValid() || !delta.isValid())
+        return {};
+    const std::optional<double> k = Reading(ratio->text());
+    const bool wholeSection = d.toDouble() <= 2 * delta.toDouble();
+    // Squares of diameters below 1e-150 come near the doubles below the smallest normal one,
+    // whose few digits do not keep a ratio close to 1 above it.
+    const bool precise = d.toDouble() >= 1e-150;
+    if (k && *k >= 0 && (wholeSection ? *k == 1 : (!precise || *k >= 1)))
+        return {};
+    return "TxtRac shows " + Describe(ratio->text()) + " for d " + std::to_string(d.toDouble())
+           + " and skin depth " + std::to_string(delta.toDouble()) + "\n";
 }
 
 }  // namespace
@@ -345,6 +487,31 @@ void Monkey::enterWithModifiers()
     else
         testing_support::pressEnter(target, modifiers);
     ++counts_.enters;
+    compareAlWithTheButton(target);
+}
+
+void Monkey::compareAlWithTheButton(QWidget* enteredIn)
+{
+    // Enter in the drum-core window's permeability field computes the AL the button
+    // "算AL和匝数" computes first, for either core type: once the Enter has gone on to the AL
+    // field, a click on the button writes the same text there.
+    QWidget* window = enteredIn->window();
+    if (window->objectName() != QLatin1String("Form2")
+        || enteredIn->objectName() != QLatin1String("Text1(17)"))
+        return;
+    auto* al = window->findChild<QLineEdit*>(QStringLiteral("Text1(18)"));
+    auto* button = window->findChild<QPushButton*>(QStringLiteral("Command1"));
+    if (!al || !button || QApplication::focusWidget() != al || !button->isVisible())
+        return;
+    const QString byEnter = al->text();
+    note("click Command1 after Enter in Text1(17) (AL " + Describe(byEnter) + ")");
+    window->activateWindow();
+    testing_support::click(button);
+    ++counts_.clicks;
+    ++counts_.alComparisons;
+    if (al->text() != byEnter)
+        failure_ = "the AL of Enter, " + Describe(byEnter) + ", differs from the button's, "
+                   + Describe(al->text());
 }
 
 void Monkey::editingKey()
@@ -486,6 +653,41 @@ void Monkey::typeComboText()
     ++counts_.comboTexts;
 }
 
+void Monkey::walkTheDrumCore()
+{
+    // The way the frame's tooltip tells: the dimensions and the permeability typed (as numbers,
+    // now and then full-width ones), Enter in the permeability field, and the button.
+    QWidget* window = nullptr;
+    for (QWidget* w : openWindows())
+        if (w->objectName() == QLatin1String("Form2"))
+            window = w;
+    if (!window) {
+        chooseCalculator();
+        return;
+    }
+    static const char* const numbers[] = {"8",   "3.5", "10",   "6.3",    "500", "2300", "12.7",
+                                          "0.5", "25",  "１０", "３．５", "８",  "-4",   "1e3"};
+    const int count = static_cast<int>(std::size(numbers));
+    const std::pair<int, const char*> typed[] = {{1, numbers[pick(count)]},
+                                                 {2, numbers[pick(count)]},
+                                                 {4, numbers[pick(count)]},
+                                                 {17, numbers[pick(count)]}};
+    std::string described;
+    for (const auto& [index, text] : typed)
+        described += " " + std::to_string(index) + ":" + text;
+    note("walk the drum-core window:" + described);
+    for (const auto& [index, text] : typed)
+        if (auto* field = window->findChild<QLineEdit*>(ui::groupName("Text1", index)))
+            testing_support::retype(field, QString::fromUtf8(text));
+    auto* permeability = window->findChild<QLineEdit*>(QStringLiteral("Text1(17)"));
+    if (!permeability)
+        return;
+    testing_support::focus(permeability);
+    testing_support::pressEnter(permeability);
+    ++counts_.enters;
+    compareAlWithTheButton(permeability);
+}
+
 void Monkey::chooseCalculator()
 {
     const int index = pick(4);
@@ -559,8 +761,10 @@ bool Monkey::step()
         chooseFromCombo();
     else if (roll < 90)
         typeComboText();
-    else if (roll < 97)
+    else if (roll < 95)
         chooseCalculator();
+    else if (roll < 97)
+        walkTheDrumCore();
     else
         closeWindow();
     ClosePopups();
@@ -591,6 +795,10 @@ bool Monkey::checkState(const std::string& after)
             if (MentionsInfinityOrNan(field->text()))
                 problem += NameOf(field) + " in " + top->objectName().toStdString() + " shows "
                            + Describe(field->text()) + "\n";
+        if (top->objectName() == QLatin1String("Form3")) {
+            problem += CheckAcRatio(top);
+            WatchAcRatio(top);
+        }
         for (QComboBox* combo : top->findChildren<QComboBox*>())
             for (int i = 0; i < combo->count(); ++i)
                 if (MentionsInfinityOrNan(combo->itemText(i)))
@@ -599,6 +807,15 @@ bool Monkey::checkState(const std::string& after)
     for (const auto& [name, count] : shown)
         if (count > 1)
             problem += name.toStdString() + " is open twice\n";
+    if (auto* lm = main_->findChild<ui::Field*>(QStringLiteral("Lm"))) {
+        WatchTurnLength(lm);
+        const QString expected =
+            TurnLengthIsEdited(lm) ? lm->property(kUserText).toString() : SettledTurnLength(lm);
+        if (lm->text() != expected)
+            problem +=
+                "Lm shows " + Describe(lm->text()) + ", not " + Describe(expected)
+                + (TurnLengthIsEdited(lm) ? " while it is edited\n" : " after its editing\n");
+    }
     if (!main_->isVisible())
         problem += "the main window is not shown\n";
     if (QWidget* modal = QApplication::activeModalWidget())

@@ -5,7 +5,11 @@
 // button, list choices and typed combo texts, opening, closing and reopening windows and
 // answering the drum-core window's closing question both ways). After every action it checks
 // that no field shows an infinity or a not-a-number text, that no question is left open and
-// that the event loop still answers.
+// that the event loop still answers; that Lm, once its editing has ended, shows the number
+// the user's text (read in its ASCII form where it was typed full-width) is; that the AC
+// ratio the program writes is never below 1, and 1 once the skin depth reaches the radius;
+// and now and then, after Enter in the drum-core window's permeability field, that the button
+// "算AL和匝数" gives the same AL.
 
 #include <QObject>
 #include <QPointer>
@@ -68,7 +72,7 @@ public:
     struct Counts {
         int typed = 0, pasted = 0, enters = 0, keys = 0, clicks = 0, comboChoices = 0,
             comboTexts = 0, selections = 0, closes = 0, answeredYes = 0, answeredNo = 0,
-            secondClicks = 0;
+            secondClicks = 0, alComparisons = 0;
     };
     const Counts& counts() const { return counts_; }
     const std::string& lastFailure() const { return failure_; }
@@ -91,10 +95,12 @@ private:
     void typeInField();
     void pasteInField();
     void enterWithModifiers();
+    void compareAlWithTheButton(QWidget* enteredIn);
     void editingKey();
     void clickControl();
     void chooseFromCombo();
     void typeComboText();
+    void walkTheDrumCore();
     void chooseCalculator();
     void closeWindow();
 

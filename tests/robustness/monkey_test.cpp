@@ -101,9 +101,11 @@ TEST_F(RobustnessTest, RandomUserActions)
     std::printf(
         "typed %d, pasted %d (%d long), Enter %d, keys %d, clicks %d, list choices %d, combo texts "
         "%d, "
-        "list clicks repeated %d, selector %d, closes %d (question answered Yes %d, No %d)\n",
+        "list clicks repeated %d, selector %d, closes %d (question answered Yes %d, No %d), AL "
+        "of Enter and button compared %d\n",
         c.typed, c.pasted, monkey.bigPastes(), c.enters, c.keys, c.clicks, c.comboChoices,
-        c.comboTexts, c.secondClicks, c.selections, c.closes, c.answeredYes, c.answeredNo);
+        c.comboTexts, c.secondClicks, c.selections, c.closes, c.answeredYes, c.answeredNo,
+        c.alComparisons);
     guard.beginAction("closing the main window after the monkey run");
 }
 
