@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "conductor/conductor_window.h"
 
+#include <QAction>
 #include <QSignalBlocker>
 #include <QString>
 
 #include "conductor/conductor_layout.h"
 #include "conductor/wire_materials.h"
+#include "frequency/frequency_window.h"
 #include "ui/option_group.h"
 #include "ui/tool_window.h"
+#include "ui/value_table.h"
 #include "web/site.h"
 
 ConductorWindow::ConductorWindow(QWidget* parent) : ConductorWindow(ownMaterial_, parent) {}
@@ -17,6 +20,14 @@ ConductorWindow::ConductorWindow(conductor::CurrentMaterial& kept, QWidget* pare
       c_(conductor::bindControls(layout()))
 {
     connectHandlers();
+
+    // The frequency window, from every field's and frame's context menu and by its shortcut.
+    auto* toFrequency = new QAction(QString::fromUtf8("频率特性…"), this);
+    toFrequency->setObjectName(QStringLiteral("openFrequencyWindow"));
+    toFrequency->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    connect(toFrequency, &QAction::triggered, this, [this] { openFrequencyWindow(); });
+    ui::addWindowMenuEntry(this, toFrequency);
+    ui::giveFramesMenus(this);
 
     // The window opens with the focus in the largest-diameter field.
     c_.skin.largestDiameter->setFocus(Qt::OtherFocusReason);
@@ -71,4 +82,27 @@ void ConductorWindow::loadControls()
         c_.wire.material->setCurrentIndex(0);
     }
     computeWire();
+}
+
+frequency::FrequencyWindow* ConductorWindow::openFrequencyWindow()
+{
+    if (!frequencyWindow_) {
+        // The values as they stand: the wire, its material (the one the window computes in),
+        // the working frequency, and the litz bundle and foil where their frames hold them.
+        frequency::StartValues start;
+        start.diameter = c_.wire.diameter->text();
+        for (std::size_t i = 0; i < conductor::WireMaterials.size(); ++i)
+            if (conductor::WireMaterials[i].resistivity == material_.resistivity
+                && conductor::WireMaterials[i].density == material_.density)
+                start.material = i;
+        start.length = c_.wire.length->text();
+        start.frequencyKHz = c_.skin.frequency->text();
+        start.strandDiameter = c_.litz.strandDiameter->text();
+        start.strands = c_.litz.strandCount->text();
+        start.foilThickness = c_.foil.thickness->text();
+        frequencyWindow_ = new frequency::FrequencyWindow(start, this);
+        frequencyWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    ui::bringBack(frequencyWindow_.data());
+    return frequencyWindow_.data();
 }

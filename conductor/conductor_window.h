@@ -7,11 +7,17 @@
 // litz frame in litz_handlers.cpp, the foil frame in foil_handlers.cpp; the controls are in
 // conductor_layout.cpp.
 
+#include <QPointer>
+
 #include <string>
 
 #include "conductor/conductor_layout.h"
 #include "conductor/wire_materials.h"
 #include "web/calculator_window.h"
+
+namespace frequency {
+class FrequencyWindow;
+}
 
 class ConductorWindow : public CalculatorWindow {
     Q_OBJECT
@@ -22,6 +28,9 @@ public:
     explicit ConductorWindow(conductor::CurrentMaterial& kept, QWidget* parent = nullptr);
     // Recomputes the single wire from its diameter, material and length.
     void computeWire();
+    // "频率特性…" (Ctrl+Shift+F): the window's frequency window, made with the window's
+    // values the first time and brought to the front after.
+    frequency::FrequencyWindow* openFrequencyWindow();
 
 protected:
     // The window's own load: the material list (selects copper).
@@ -69,4 +78,5 @@ private:
     conductor::CurrentMaterial& material_;
 
     const conductor::Controls c_;
+    QPointer<frequency::FrequencyWindow> frequencyWindow_;
 };

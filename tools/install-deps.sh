@@ -29,6 +29,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
   libwayland-dev libwayland-bin wayland-protocols  # the Wayland protocols' client code (ui/)
   qt6-webengine-dev
+  qt6-charts-dev qt6-svg-dev  # the frequency window's plot module (SVG: its pictures as SVG)
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   qt6-translations-l10n

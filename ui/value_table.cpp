@@ -20,6 +20,7 @@ namespace ui {
 namespace {
 
 const char* const kActionName = "copyAllValues";
+const char* const kWindowEntry = "magcalcWindowMenuEntry";
 
 QString spokenName(QWidget* control)
 {
@@ -109,32 +110,62 @@ QList<ValueRow> windowValues(const QWidget* window)
     return rows;
 }
 
-QString valueTablePlainText(const QList<ValueRow>& rows)
+QString tablePlainText(const QStringList& header, const QList<QStringList>& rows)
 {
-    auto line = [](const QString& a, const QString& b, const QString& c) {
-        return flattened(a) + QLatin1Char('\t') + flattened(b) + QLatin1Char('\t') + flattened(c)
-               + QLatin1Char('\n');
+    auto line = [](const QStringList& cells) {
+        QStringList flat;
+        for (const QString& cell : cells)
+            flat << flattened(cell);
+        return flat.join(QLatin1Char('\t')) + QLatin1Char('\n');
     };
-    QString text = line(headerGroup(), headerName(), headerValue());
-    for (const ValueRow& row : rows)
-        text += line(row.group, row.name, row.value);
+    QString text = line(header);
+    for (const QStringList& row : rows)
+        text += line(row);
     return text;
 }
 
-QString valueTableHtml(const QString& caption, const QList<ValueRow>& rows)
+QString tableHtml(const QString& caption, const QStringList& header, const QList<QStringList>& rows)
 {
     // A whole document with its encoding, so that a word processor reads the Chinese texts
     // right; border="1" gives the pasted table its grid.
     QString html =
         QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n<table border=\"1\">\n");
     html += htmlCell("caption", caption) + QLatin1Char('\n');
-    html += QStringLiteral("<tr>") + htmlCell("th", headerGroup()) + htmlCell("th", headerName())
-            + htmlCell("th", headerValue()) + QStringLiteral("</tr>\n");
-    for (const ValueRow& row : rows)
-        html += QStringLiteral("<tr>") + htmlCell("td", row.group) + htmlCell("td", row.name)
-                + htmlCell("td", row.value) + QStringLiteral("</tr>\n");
+    auto line = [&html](const char* tag, const QStringList& cells) {
+        html += QStringLiteral("<tr>");
+        for (const QString& cell : cells)
+            html += htmlCell(tag, cell);
+        html += QStringLiteral("</tr>\n");
+    };
+    line("th", header);
+    for (const QStringList& row : rows)
+        line("td", row);
     html += QStringLiteral("</table>\n</body></html>\n");
     return html;
+}
+
+namespace {
+
+QStringList valueHeader() { return {headerGroup(), headerName(), headerValue()}; }
+
+QList<QStringList> valueCells(const QList<ValueRow>& rows)
+{
+    QList<QStringList> cells;
+    for (const ValueRow& row : rows)
+        cells << QStringList{row.group, row.name, row.value};
+    return cells;
+}
+
+}  // namespace
+
+QString valueTablePlainText(const QList<ValueRow>& rows)
+{
+    return tablePlainText(valueHeader(), valueCells(rows));
+}
+
+QString valueTableHtml(const QString& caption, const QList<ValueRow>& rows)
+{
+    return tableHtml(caption, valueHeader(), valueCells(rows));
 }
 
 QMimeData* valueTableMimeData(const QWidget* window)
@@ -174,8 +205,33 @@ QAction* copyAllValuesAction(QWidget* window)
 
 void addCopyAllValuesEntry(QMenu* menu, QWidget* field)
 {
+    QWidget* window = field->window();
     menu->addSeparator();
-    menu->addAction(copyAllValuesAction(field->window()));
+    for (QAction* action : window->actions())
+        if (action->property(kWindowEntry).toBool())
+            menu->addAction(action);
+    menu->addAction(copyAllValuesAction(window));
+}
+
+void addWindowMenuEntry(QWidget* window, QAction* action)
+{
+    action->setProperty(kWindowEntry, true);
+    action->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(action);
+}
+
+void giveFramesMenus(QWidget* window)
+{
+    for (QGroupBox* frame : window->findChildren<QGroupBox*>()) {
+        frame->setContextMenuPolicy(Qt::CustomContextMenu);
+        QObject::connect(frame, &QWidget::customContextMenuRequested, frame,
+                         [frame](const QPoint& at) {
+                             auto* menu = new QMenu(frame);
+                             menu->setAttribute(Qt::WA_DeleteOnClose);
+                             addCopyAllValuesEntry(menu, frame);
+                             menu->popup(frame->mapToGlobal(at));
+                         });
+    }
 }
 
 void addCopyAllValuesToContextMenu(QLineEdit* edit)

@@ -15,6 +15,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QLineEdit;
@@ -33,11 +34,16 @@ struct ValueRow {
 // Every shown field (line edit, or combo box with its text) of window, in reading order.
 QList<ValueRow> windowValues(const QWidget* window);
 
-// Tab-separated lines, a header line first, each line ending in '\n'. A tab or a line break
-// inside a cell becomes a space.
+// Any table as the clipboard takes it: tab-separated lines, the header line first, each line
+// ending in '\n', a tab or a line break inside a cell becoming a space; and an HTML document
+// holding one <table>, caption first, then the header row, its cells escaped and flattened
+// like the plain text's.
+QString tablePlainText(const QStringList& header, const QList<QStringList>& rows);
+QString tableHtml(const QString& caption, const QStringList& header,
+                  const QList<QStringList>& rows);
+
+// The window's values in those two forms, under the header 分组 / 名称 / 数值.
 QString valueTablePlainText(const QList<ValueRow>& rows);
-// An HTML document holding one <table>, caption first, then the header row; cells are
-// escaped and flattened like the plain text's.
 QString valueTableHtml(const QString& caption, const QList<ValueRow>& rows);
 
 // Both formats of the window's table, as the clipboard takes them.
@@ -51,8 +57,17 @@ QKeySequence copyAllValuesShortcut();
 // The window's own action: its shortcut works in the whole window (made on first use).
 QAction* copyAllValuesAction(QWidget* window);
 
-// Appends the window's action as the last entry of a field's context menu.
+// Appends the window's action as the last entry of a field's context menu, after the window's
+// own entries (addWindowMenuEntry).
 void addCopyAllValuesEntry(QMenu* menu, QWidget* field);
+
+// An action of the window (its shortcut live in the whole window) that every field's context
+// menu lists just before the copy entry.
+void addWindowMenuEntry(QWidget* window, QAction* action);
+
+// Gives the window's frames a context menu of their own: the copy entry and the window's
+// entries, for a click on a frame's caption, labels or ground.
+void giveFramesMenus(QWidget* window);
 
 // Gives a line edit that is no ui::Field (a combo box's edit part) the same context menu.
 void addCopyAllValuesToContextMenu(QLineEdit* edit);

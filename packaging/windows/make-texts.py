@@ -9,6 +9,7 @@ installed folder:
   COPYING                          the program's licence (GPL-3.0-or-later)
   licenses/NOTICE.txt              what each DLL is, under which licence, where its source is
   licenses/Qt-LGPL-3.0.txt         the licence of the Qt DLLs (LGPL-3.0, on top of COPYING's GPL-3.0)
+  licenses/Qt-Charts-copyright.txt the copyright record of Qt Charts (GPL-3.0-or-later, as COPYING)
   licenses/Qt-third-party.txt      the copyright record of the Qt source, with the libraries it
                                    bundles (libjpeg, libpng, zlib, FreeType, HarfBuzz, ...)
   licenses/GCC-runtime.txt         libstdc++ and libgcc: GPL-3.0 with the GCC Runtime Library
@@ -181,14 +182,15 @@ licenses\\NOTICE.txt.
 """
 
 
-def notice(version, qt, gcc, mingw):
+def notice(version, qt, charts, gcc, mingw):
     qt_source, qt_version = qt
+    charts_source, charts_version = charts
     gcc_source, gcc_version = gcc
     mingw_source, mingw_version = mingw
     return f"""magcalc {version} for Windows: what is in this folder and under which licence
 =============================================================================
 
-magcalc.exe, its pictures (*.JPG, *.jpg, magcalc.png, magcalc.ico)
+magcalc.exe, magcalc_plot.dll, its pictures (*.JPG, *.jpg, magcalc.png, magcalc.ico)
     magcalc, under the GNU General Public License version 3 or later: COPYING. Its source
     is magcalc's source of version {version}, which tells how to build this folder
     (make windows).
@@ -208,6 +210,14 @@ imageformats\\qjpeg.dll, styles\\qwindowsvistastyle.dll
       - FreeType: portions of this software are copyright (C) 1996-2019 The FreeType
         Project (www.freetype.org). All rights reserved. Used under the FreeType License.
       - libpng, zlib, HarfBuzz, PCRE2, double-conversion, md4c: see the same file.
+
+Qt6Charts.dll
+    Qt Charts {charts_version.split('-')[0]}, which the frequency window's plot (magcalc_plot.dll)
+    loads, under the GNU General Public License version 3 or later: COPYING. Its copyright
+    record is licenses\\Qt-Charts-copyright.txt. Built from Debian's source package
+    {charts_source} version {charts_version}, with Debian's patches and no other change
+    (on Debian: apt-get source {charts_source}={charts_version}), against the Qt above, by the
+    same tools/build-qt-windows.sh.
 
 libstdc++-6.dll, libgcc_s_seh-1.dll
     The runtime of the compiler (GCC for mingw-w64, Debian's {gcc_source} {gcc_version}),
@@ -231,6 +241,7 @@ def main():
     args = parser.parse_args()
 
     qt = package_source("qt6-base-dev")
+    charts = package_source("qt6-charts-dev")
     gcc = package_source("gcc-mingw-w64-x86-64-posix-runtime")
     mingw = package_source("mingw-w64-x86-64-dev")
     gcc_version = subprocess.run(["x86_64-w64-mingw32-g++-posix", "-dumpfullversion"],
@@ -245,9 +256,10 @@ def main():
     out = args.folder
     write(out, "README.txt", readme(args.version, args.site_host), bom=True)
     write(out, "COPYING", read(args.copying))
-    write(out, "licenses/NOTICE.txt", notice(args.version, qt, gcc, mingw))
+    write(out, "licenses/NOTICE.txt", notice(args.version, qt, charts, gcc, mingw))
     write(out, "licenses/Qt-LGPL-3.0.txt", read(f"{COMMON_LICENSES}/LGPL-3"))
     write(out, "licenses/Qt-third-party.txt", read(f"{DOC}/qt6-base-dev/copyright"), bom=True)
+    write(out, "licenses/Qt-Charts-copyright.txt", read(f"{DOC}/qt6-charts-dev/copyright"), bom=True)
     write(out, "licenses/GCC-runtime.txt", runtime)
     write(out, "licenses/winpthreads.txt", winpthreads)
     return 0

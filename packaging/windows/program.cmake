@@ -46,9 +46,12 @@ install(TARGETS magcalc RUNTIME DESTINATION .)
 install(FILES ${MAGCALC_PROGRAM_PICTURES} ${PROJECT_BINARY_DIR}/magcalc.png ${MAGCALC_WINDOWS_ICON}
   DESTINATION .)
 install(DIRECTORY ${MAGCALC_WINDOWS_TEXTS}/ DESTINATION .)
+# The frequency window's plot module, and Qt Charts, which only it loads.
+install(TARGETS magcalc_plot LIBRARY DESTINATION . RUNTIME DESTINATION .)
 install(FILES
     ${MAGCALC_WINDOWS_QT_BIN}/Qt6Core.dll ${MAGCALC_WINDOWS_QT_BIN}/Qt6Gui.dll
-    ${MAGCALC_WINDOWS_QT_BIN}/Qt6Widgets.dll ${MAGCALC_WINDOWS_RUNTIME_DLLS}
+    ${MAGCALC_WINDOWS_QT_BIN}/Qt6Widgets.dll ${MAGCALC_WINDOWS_QT_BIN}/Qt6Charts.dll
+    ${MAGCALC_WINDOWS_RUNTIME_DLLS}
   DESTINATION .)
 # Plugins are found in folders beside the executable: the platform, the figures' format and
 # the native look.
@@ -61,7 +64,7 @@ add_custom_target(magcalc_windows_packages
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/make-packages.sh ${PROJECT_BINARY_DIR}
           ${MAGCALC_WINDOWS_ZIP} ${MAGCALC_WINDOWS_INSTALLER} ${PROJECT_VERSION}
           ${MAGCALC_VERSION_4} ${MAGCALC_PUBLISHER}
-  DEPENDS magcalc magcalc_assets magcalc_windows_texts
+  DEPENDS magcalc magcalc_plot magcalc_assets magcalc_windows_texts
           ${CMAKE_CURRENT_LIST_DIR}/make-packages.sh ${CMAKE_CURRENT_LIST_DIR}/installer.nsi
   COMMENT "The program's zip and installer for Windows"
   VERBATIM)

@@ -165,6 +165,27 @@ CONDUCTOR_STEPS = [
     back("back to 股数", "股数", field="股数 P"),
 ]
 
+# The conductor window's frequency window (Ctrl+Shift+F), with the wire and the 100 kHz taken
+# over: its fields, then the plot, which says the values at the working frequency, then the
+# table, read cell by cell with its headers.
+FREQUENCY = "频率特性"
+FREQUENCY_STEPS = [
+    tab("Tab to 线材", "线材", "铝线"),
+    tab("Tab to 长度L", "长度L", field="长度L(M)"),
+    tab("Tab to 温度", "温度", field="温度(°C)"),
+    tab("Tab to 工作频率", "工作频率", field="工作频率KHz"),
+    tab("Tab to 层数", "层数", field="层数 m"),
+    tab("Tab to 孔隙率", "孔隙率", field="孔隙率 η"),
+    tab("Tab to 单支线径", "单支线径", field="单支线径mm ф"),
+    tab("Tab to 股数", "股数", field="股数 P"),
+    tab("Tab to 铜皮厚度", "铜皮厚度", field="铜皮厚度(mm)"),
+    tab("Tab to the plot: its values at the working frequency", "频率特性曲线",
+        "100 kHz 时 Rac/Rdc"),
+    tab("Tab to the table", "频率特性表"),
+    Step("Right in the table: the next column's header", ["Right"], ["趋肤深度 (mm)"]),
+    Step("Down in the table: the next row's header", ["Down"], ["100 Hz"]),
+]
+
 
 # What Orca says when a field's or a combo's selection goes or is replaced ("文本已取消选中"
 # where it speaks Chinese): news on a step that only moves the focus or makes a choice.
@@ -385,6 +406,18 @@ def run(orca_first, measure):
         record(CONDUCTOR, "opening it: focus in 最大线径及厚度", "最大线径及厚度" in " ".join(said),
                said, measure)
         run_steps(env, app, CONDUCTOR, CONDUCTOR_STEPS, orca, writes, measure)
+
+        # Its frequency window, by the shortcut: the focus in its wire's diameter.
+        xdotool(env, "key", "ctrl+shift+f")
+        x_window(env, FREQUENCY)
+        said = orca.listen(at_least=1.0)
+        record(FREQUENCY, "opening it: focus in 线径", "线径" in " ".join(said), said, measure)
+        run_steps(env, app, FREQUENCY, FREQUENCY_STEPS, orca, writes, measure)
+        # Closing the conductor window closes it too.
+        xdotool(env, "key", "alt+F4")
+        orca.listen()
+        xdotool(env, "windowactivate", "--sync", x_window(env, CONDUCTOR))
+        orca.listen()
         xdotool(env, "key", "alt+F4")
         orca.listen()
 

@@ -126,35 +126,6 @@ std::ostream& operator<<(std::ostream& os, const FieldState& s)
               << (s.focus ? s.focus->objectName().toStdString() : "-");
 }
 
-// The context menu a right click opens on the edit, or nullptr. The platform turns the
-// right button's press into a context-menu event for the widget under the mouse; QTest's
-// mouse events go to the widget directly, so the test sends that event itself.
-QMenu* openContextMenu(QLineEdit* edit)
-{
-    const QPoint at = edit->rect().center();
-    QTest::mousePress(edit, Qt::RightButton, Qt::NoModifier, at);
-    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
-    QApplication::sendEvent(edit, &menuEvent);
-    QTest::mouseRelease(edit, Qt::RightButton, Qt::NoModifier, at);
-    QApplication::processEvents();
-    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
-}
-
-// Moves the mouse from the menu's corner onto a point of it, in steps, as a pointer travels.
-// A menu takes the pointer only once it has moved since the menu opened (far enough from
-// where the pointer was, or in several motions); QTest's events leave Qt's own pointer
-// position behind, and Qt 6.8 then goes by the motions alone.
-void moveMouseOnto(QMenu* menu, QPoint to)
-{
-    constexpr int kSteps = 8;
-    for (int step = 1; step <= kSteps; ++step) {
-        const QPoint at = to * step / kSteps;
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(menu->mapToGlobal(at)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(menu, &move);
-    }
-}
-
 // Picks the menu's last entry with the mouse; fails unless it is the copy of the table.
 void chooseCopyAllValues(QMenu* menu)
 {
@@ -164,12 +135,7 @@ void chooseCopyAllValues(QMenu* menu)
     EXPECT_EQ(last->text().toStdString(), "复制全部数值");
     EXPECT_EQ(last->shortcut(), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     EXPECT_TRUE(last->isEnabled());
-    const QPoint entry = menu->actionGeometry(last).center();
-    moveMouseOnto(menu, entry);
-    EXPECT_EQ(menu->activeAction(), last);
-    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, entry);
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    testing_support::chooseMenuEntry(menu, last);
 }
 
 void copyThrough(Route route, QLineEdit* edit)
@@ -177,7 +143,7 @@ void copyThrough(Route route, QLineEdit* edit)
     if (route == Route::Shortcut)
         testing_support::pressKey(edit, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     else
-        chooseCopyAllValues(openContextMenu(edit));
+        chooseCopyAllValues(testing_support::openContextMenu(edit));
 }
 
 // Leaves a partial selection in the focused edit, so that a reselection would show.
@@ -531,7 +497,7 @@ TEST_F(CopyTableSingleTest, MenuKeepsTheStandardEntries)
     auto* n1 = find<QLineEdit>(&main_, u("N1"));
     testing_support::focus(n1);
     std::unique_ptr<QMenu> standard(n1->createStandardContextMenu());
-    QMenu* menu = openContextMenu(n1);
+    QMenu* menu = testing_support::openContextMenu(n1);
     ASSERT_NE(menu, nullptr);
     const QList<QAction*> entries = menu->actions();
     ASSERT_EQ(entries.size(), standard->actions().size() + 2);  // a separator and the entry

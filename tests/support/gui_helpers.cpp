@@ -4,9 +4,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QInputMethodEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -65,6 +68,41 @@ void click(QWidget* w)
 {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
     QApplication::processEvents();
+}
+
+// The platform turns the right button's press into a context-menu event for the widget under
+// the mouse; QTest's mouse events go to the widget directly, so this sends that event itself.
+QMenu* openContextMenu(QWidget* w, QPoint at)
+{
+    if (at == QPoint(-1, -1))
+        at = w->rect().center();
+    QTest::mousePress(w, Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, w->mapToGlobal(at));
+    QApplication::sendEvent(w, &menuEvent);
+    QTest::mouseRelease(w, Qt::RightButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+void chooseMenuEntry(QMenu* menu, QAction* entry)
+{
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(entry, nullptr);
+    const QPoint to = menu->actionGeometry(entry).center();
+    // A menu takes the pointer only once it has moved since the menu opened (far enough from
+    // where the pointer was, or in several motions); QTest's events leave Qt's own pointer
+    // position behind, and Qt 6.8 then goes by the motions alone.
+    constexpr int kSteps = 8;
+    for (int step = 1; step <= kSteps; ++step) {
+        const QPoint at = to * step / kSteps;
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(menu->mapToGlobal(at)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(menu, &move);
+    }
+    EXPECT_EQ(menu->activeAction(), entry);
+    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, to);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 void showAndWait(QWidget* window)

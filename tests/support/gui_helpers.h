@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QString>
 #include <QWidget>
 
@@ -40,6 +41,13 @@ void showAndWait(QWidget* window);
 QWidget* shownTopLevel(const char* name);
 // Picks a list entry of a combo box as a user does: opens nothing, selects the row.
 void chooseComboItem(QComboBox* combo, int index);
+
+// The context menu a right click opens on the widget at a point of it (its middle unless
+// given), or nullptr.
+QMenu* openContextMenu(QWidget* w, QPoint at = QPoint(-1, -1));
+// Picks an entry of an open menu with the mouse, travelling onto it as a pointer does; the
+// menu closes.
+void chooseMenuEntry(QMenu* menu, QAction* entry);
 
 // Every visible caption of the window (labels, options, buttons, frame titles) fits the room
 // its control gives it, at the font the control draws with.

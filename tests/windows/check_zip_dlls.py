@@ -4,8 +4,8 @@
 
     check-zip-dlls.py [--objdump PROGRAM] [--expect-missing DLL] <zip file>
 
-Starts from every .exe in the zip and every Qt plugin (the plugins are loaded at run time,
-so nothing imports them) and follows the import tables (objdump -p) from DLL to DLL. Each
+Starts from every .exe in the zip, every Qt plugin and the program's own modules
+(magcalc_*.dll: all of them are loaded at run time, so nothing imports them) and follows the import tables (objdump -p) from DLL to DLL. Each
 imported DLL must be in the zip beside the executable, or be one of the DLLs every Windows
 has. Prints what is missing and who imports it; exit status 1 when something is.
 --expect-missing DLL checks the checker: the DLL is left out of the zip's contents, and the
@@ -65,7 +65,8 @@ def main():
         beside = {os.path.basename(m).lower(): m for m in members
                   if os.path.dirname(m) == program_folder and m.lower().endswith(".dll")}
         plugins = [m for m in members
-                   if m.lower().endswith(".dll") and os.path.dirname(m) != program_folder]
+                   if m.lower().endswith(".dll") and (os.path.dirname(m) != program_folder
+                                                     or os.path.basename(m).startswith("magcalc_"))]
 
         missing = {}
         seen = set()
