@@ -6,6 +6,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <algorithm>
@@ -107,6 +108,57 @@ QString typedArgument(const QStringList& args, const QString& name)
             return typed;
     }
     return name;
+}
+
+// Qt's X11 and Wayland plugins abort the program when their server is missing, with a hint to
+// reinstall it. Where the platform in effect can only be one of those two (Qt's default, or a
+// -platform or QT_QPA_PLATFORM that names only them) and no server of theirs is named, the
+// one line that says what is missing; nothing where a display is named or another platform
+// (offscreen, vnc, ...) is asked for, whose failures are Qt's to report.
+std::optional<QString> missingDisplay(const QCommandLineParser& parser)
+{
+#ifdef _WIN32
+    Q_UNUSED(parser);
+    return std::nullopt;
+#else
+    QString platforms = parser.value(QStringLiteral("platform"));
+    if (platforms.isEmpty())
+        platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    bool wantsX11 = platforms.isEmpty();
+    bool wantsWayland = platforms.isEmpty();
+    for (const QString& entry : platforms.split(u';', Qt::SkipEmptyParts)) {
+        const QString name = entry.section(u':', 0, 0).trimmed();
+        if (name == u"xcb")
+            wantsX11 = true;
+        else if (name.startsWith(u"wayland"))
+            wantsWayland = true;
+        else
+            return std::nullopt;
+    }
+    const bool hasX11 =
+        !qEnvironmentVariableIsEmpty("DISPLAY") || parser.isSet(QStringLiteral("display"));
+    // Wayland's client library falls back to the socket wayland-0 of the session's runtime
+    // folder when WAYLAND_DISPLAY is not set.
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const bool hasWayland =
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        || !qEnvironmentVariableIsEmpty("WAYLAND_SOCKET")
+        || (!runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/wayland-0")));
+    if ((wantsX11 && hasX11) || (wantsWayland && hasWayland))
+        return std::nullopt;
+    QStringList unset;
+    if (wantsX11)
+        unset << QStringLiteral("DISPLAY (X11)");
+    if (wantsWayland)
+        unset << QStringLiteral("WAYLAND_DISPLAY (Wayland)");
+    const QString asked =
+        platforms.isEmpty() ? QString() : QStringLiteral(" for the platform '%1'").arg(platforms);
+    return QStringLiteral("no display to open the windows on: %1 %2 not set%3; start it in a "
+                          "desktop session, or choose Qt's platform with QT_QPA_PLATFORM "
+                          "(QT_QPA_PLATFORM=offscreen runs it without a screen)")
+        .arg(unset.join(QStringLiteral(" and ")),
+             unset.size() > 1 ? QStringLiteral("are") : QStringLiteral("is"), asked);
+#endif
 }
 
 int usageError(const QString& message)
@@ -391,6 +443,10 @@ std::optional<int> handle(int argc, char** argv)
     if (!parser.positionalArguments().isEmpty())
         return usageError(QStringLiteral("unexpected argument '%1': the program opens no file")
                               .arg(parser.positionalArguments().constFirst()));
+    if (const std::optional<QString> missing = missingDisplay(parser)) {
+        std::fprintf(stderr, "magcalc: %s\n", missing->toLocal8Bit().constData());
+        return 1;
+    }
     return std::nullopt;
 }
 

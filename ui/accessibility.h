@@ -65,6 +65,10 @@ private:
 // readers see a link named `name` whose action clicks it.
 void keyboardLink(QWidget* control, const QString& name, QWidget* after);
 
+// Screen readers see the control as a link named `name` whose action clicks it; what keys it
+// takes and where it stands in the keyboard order is the control's own.
+void markLink(QWidget* control, const QString& name);
+
 // Tells a screen reader a computed result, politely (after what it is saying) and without
 // moving the focus: "漏感Ls 35.3736 uH". Announcements made in one turn of the event loop, or
 // while the user is still typing, come out as one, the last.

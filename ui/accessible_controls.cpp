@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QtGlobal>
 
 #include "ui/accessibility.h"
@@ -238,6 +239,52 @@ QAccessibleInterface* decorationAccessible(QWidget* decoration, QAccessible::Rol
     return new Decoration(decoration, role);
 }
 
+namespace {
+
+// Qt tells nothing as a combo's list opens (Alt+Down, F4): no change of the combo's expanded
+// state, and no focus for the item under the selection, which Qt tells only once the arrows
+// move it. A screen reader would stay silent until then; here both are told as the list shows,
+// and its closing as it goes.
+class ListNews : public QObject {
+public:
+    explicit ListNews(QComboBox* combo) : QObject(combo), combo_(combo)
+    {
+        combo->view()->window()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            QTimer::singleShot(0, this, [this] { tell(true); });
+        else if (event->type() == QEvent::Hide)
+            tell(false);
+        return false;
+    }
+
+private:
+    void tell(bool open)
+    {
+        QAbstractItemView* view = combo_->view();
+        if (!QAccessible::isActive() || view->isVisible() != open)
+            return;
+        QAccessible::State expanded;
+        expanded.expanded = true;
+        QAccessibleStateChangeEvent changed(combo_, expanded);
+        QAccessible::updateAccessibility(&changed);
+        const QModelIndex current = view->currentIndex();
+        if (open && current.isValid()) {
+            QAccessibleEvent focus(view, QAccessible::Focus);
+            focus.setChild(current.row());
+            QAccessible::updateAccessibility(&focus);
+        }
+    }
+
+    QComboBox* combo_;
+};
+
+}  // namespace
+
 // Orca 43 (with Qt 6.4) reads a choice as the combo's text changes; Orca 48 with Qt 6.8 says
 // nothing, since the text belongs to the combo's edit part, which does not have the focus
 // itself: there the choice is announced.
@@ -248,6 +295,7 @@ void tellChoices(QComboBox* combo)
     combo->setProperty("magcalcTellsChoices", true);
     if (combo->isEditable())
         combo->installEventFilter(new ComboNews(combo));
+    new ListNews(combo);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] {
         if (combo->hasFocus() && !combo->view()->isVisible())

@@ -103,7 +103,7 @@ QAccessibleInterface* linkAccessible(QWidget* control)
     return new KeyboardLinkAccessible(control);
 }
 
-void keyboardLink(QWidget* control, const QString& name, QWidget* after)
+void markLink(QWidget* control, const QString& name)
 {
     control->setProperty(kKeyboardLinkProperty, true);
     // Qt keeps the accessible it made of the control (while the window was being built, say):
@@ -111,6 +111,11 @@ void keyboardLink(QWidget* control, const QString& name, QWidget* after)
     if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(control))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     control->setAccessibleName(name);
+}
+
+void keyboardLink(QWidget* control, const QString& name, QWidget* after)
+{
+    markLink(control, name);
     control->setFocusPolicy(Qt::TabFocus);
     control->installEventFilter(new KeyboardLinkKeys(control));
     // Qt moves in the keyboard order only widgets that take the focus.

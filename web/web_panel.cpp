@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QTimer>
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 
+#include "ui/accessibility.h"
+#include "ui/colours.h"
 #include "web/browser_start.h"
 #include "web/site.h"
 #include "web/web_log.h"
@@ -86,6 +89,56 @@ const char* loadText(PageLoad result)
     }
     return "?";
 }
+
+// The address as a link in the palette's link colour, or the nearest shade of it that reads
+// on the panel's ground (dark palettes' link blues are faint on their base colour). Qt gives a
+// link of rich text its colour as it reads the text, from the application's palette, so the
+// colour is written into the text.
+QString linkText(const QUrl& url, const QPalette& system)
+{
+    const QColor colour = ui::readableOn(system.color(QPalette::Active, QPalette::Link),
+                                         system.color(QPalette::Active, QPalette::Base));
+    return QStringLiteral("<a href=\"%1\" style=\"color: %2\">%1</a>")
+        .arg(url.toString().toHtmlEscaped(), colour.name());
+}
+
+// The address as one stop of the Tab key, read as a link. Qt's label takes the keyboard to
+// its links with Tab of its own: the first Tab would land on the label and the second, on its
+// one link, stay in it unheard. Here Tab and Shift+Tab go on at once, Enter or Space follows
+// the link, and the focus draws a frame around it.
+class AddressLink : public QLabel {
+public:
+    explicit AddressLink(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::RichText);
+        setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                emit linkActivated(QString());
+                return;
+            }
+        }
+        QLabel::keyPressEvent(event);
+    }
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        QLabel::focusInEvent(event);
+    }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        setFrameStyle(QFrame::NoFrame);
+        QLabel::focusOutEvent(event);
+    }
+};
 
 }  // namespace
 
@@ -502,20 +555,21 @@ void WebPanel::showLink()
 {
     const bool made = link_ != nullptr;
     if (!made) {
-        link_ = new QLabel(this);
+        link_ = new AddressLink(this);
         link_->setObjectName(QStringLiteral("WebBrowser1Link"));
         link_->setAlignment(Qt::AlignCenter);
         link_->setWordWrap(true);
-        link_->setTextFormat(Qt::RichText);
-        link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         link_->setAutoFillBackground(true);
         link_->setBackgroundRole(QPalette::Base);
+        ui::followPalette(link_, [this](QWidget* link, const QPalette& system) {
+            static_cast<QLabel*>(link)->setText(linkText(url_, system));
+        });
         connect(link_, &QLabel::linkActivated, this, [this] { openAddress(url_.toString()); });
         layout()->addWidget(link_);
         takeKeyboardPlace(link_);
+        ui::markLink(link_, url_.toString());
     }
-    const QString shown = url_.toString().toHtmlEscaped();
-    link_->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(shown));
+    link_->setText(linkText(url_, QApplication::palette(link_)));
     QString reason;
     bool notice = false;
     switch (state_) {

@@ -6,7 +6,8 @@ Runs inside `session.py --x11 --wm openbox --atspi`. Orca (orca_listener.py) spe
 audio device; what it says is read from its debug log. The program starts without being told
 that assistive technology is there (no QT_LINUX_ACCESSIBILITY_ALWAYS_ON); Orca starts before
 it (`first`) or once its main window is up (`later`). xdotool types as a user does: Tab round
-each window, values, Enter, the options, the computing buttons, the closing question.
+each window, values, Enter, the options, the computing buttons, the open lists of the combos
+(Alt+Down and the arrows), the panels' links (one Tab stop each way), the closing question.
 
 Each step of the table says what the listener must hear: the field's name, its unit and its
 whole value (a value read short, "10" for "100", fails wherever it is heard), the results
@@ -19,6 +20,7 @@ import argparse
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 
@@ -41,18 +43,29 @@ class Step:
     hears: texts that must all be said; field: (window, accessible name) of a field whose
     whole value, as the bus shows it after the step, must be said (and no shortened form of
     it); announces: such a field whose "caption value unit" announcement must be said;
-    writes: fields (by accessible name) that this step may write, each once at most.
+    writes: fields (by accessible name) that this step may write, each once at most; once:
+    texts said at most once; utters: whole utterances that must be said ("R CORE" alone, not
+    within "DR CORE").
     """
 
     def __init__(self, what, keys, hears=(), field=None, announces=None, announce_text=None,
-                 flood_check=False):
+                 flood_check=False, once=(), utters=()):
         self.what, self.keys, self.hears = what, keys, list(hears)
         self.field, self.announces, self.announce_text = field, announces, announce_text
-        self.flood_check = flood_check
+        self.flood_check, self.once, self.utters = flood_check, list(once), list(utters)
 
 
 def tab(what, *hears, field=None):
     return Step(what, ["Tab"], hears, field=field)
+
+
+# The panel's link, where the panel shows its address instead of the page (as root without the
+# sandbox switch, as these tests run): one stop of the Tab key, its address said once, as a link.
+PANEL_ADDRESS = "findtransformer.asp"
+
+
+def to_panel_link(what, key="Tab"):
+    return Step(what, [key], [PANEL_ADDRESS, "link"], once=[PANEL_ADDRESS])
 
 
 # Main window: the leakage estimator, its options, the selector, the air-gap calculator.
@@ -86,14 +99,40 @@ GAP_STEPS = [
     Step("Space computes the gap", ["space"], announce_text="banner"),
     tab("Tab to 气隙长度gap", "气隙长度gap", "mm", field="气隙长度gap(mm)"),
     tab("Tab to the logo, after the window's own order", "网站主页", "link"),
+    to_panel_link("Tab to the panel's link"),
+    tab("Tab on, out of the link: round to the banner (the leakage frame is hidden)",
+        "计算结果显示", field="计算结果显示"),
+    to_panel_link("back to the panel's link", "shift+Tab"),
+    Step("back to the logo", ["shift+Tab"], ["网站主页", "link"]),
 ]
 
 def back(what, *hears, field=None):
     return Step(what, ["shift+Tab"], hears, field=field)
 
 
+def orca_release():
+    r = subprocess.run(["orca", "--version"], capture_output=True, text=True)
+    m = re.search(r"(\d+)\.", r.stdout + r.stderr)
+    return int(m.group(1)) if m else 0
+
+
+# Orca 43 (Debian 12) tells a list's opening by its size ("List with 2 items") before the item
+# under the selection; Orca 48 (Debian 13) goes straight to the item.
+TELLS_LIST_SIZE = orca_release() < 48
+
+
+def open_list(what, items, current):
+    """Alt+Down on a combo: the list's opening and the item under the selection."""
+    return Step(what, ["alt+Down"], [f"{items} items"] if TELLS_LIST_SIZE else [],
+                utters=[current])
+
+
 # Drum-core window: the focus starts in the core type.
 DRUM_CORE_STEPS = [
+    open_list("Alt+Down opens the core types", 2, "DR CORE"),
+    Step("Down in the open list", ["Down"], utters=["R CORE"]),
+    Step("Up in the open list", ["Up"], utters=["DR CORE"]),
+    Step("Escape closes it, the choice as it was", ["Escape"], ["磁心类型", "DR CORE"]),
     tab("Tab to CORE", "CORE", "radio button"),
     tab("Tab to 算U值", "算U值", "button"),
     tab("Tab to 电感量", "电感量", field="电感量 (uH)"),
@@ -117,6 +156,10 @@ DRUM_CORE_STEPS = [
     tab("Tab to 算AL和匝数", "算AL和匝数", "button"),
     Step("Space computes AL and turns", ["space"], announces="圈数", flood_check=True),
     tab("Tab to the site link, after the window's own order", "更多工具请登录网站", "link"),
+    to_panel_link("Tab to the panel's link"),
+    tab("Tab on, out of the link: round to 磁心类型", "磁心类型"),
+    to_panel_link("back to the panel's link", "shift+Tab"),
+    back("back to the site link", "更多工具请登录网站", "link"),
     back("back to 算AL和匝数", "算AL和匝数", "button"),
     back("back to 圈数", "圈数", field="圈数"),
     back("back to 最大线径", "最大线径", field="最大线径(mm)"),
@@ -136,6 +179,10 @@ CONDUCTOR_STEPS = [
     tab("Tab to 重量We", "重量We", field="重量We(g)"),
     tab("Tab to 长度L", "长度L", field="长度L(M)"),
     tab("Tab to 线材", "线材", "铜线"),
+    open_list("Alt+Down opens the materials", 4, "铜线"),
+    Step("Down in the open list", ["Down"], utters=["铝线"]),
+    Step("Up in the open list", ["Up"], utters=["铜线"]),
+    Step("Escape closes it", ["Escape"], ["线材", "铜线"]),
     Step("choosing 铝线", ["Down"], ["铝线"], flood_check=True),
     tab("Tab to 导体电阻, out of the combo", "导体电阻", field="导体电阻Ω.M"),
     back("back to 线材", "线材", "铝线"),
@@ -148,6 +195,10 @@ CONDUCTOR_STEPS = [
          flood_check=True),
     tab("Tab to 换算成多股线", "换算成多股线"),
     Step("Space shows the litz frame", ["space"], ["selected"]),
+    to_panel_link("Tab to the panel's link"),
+    tab("Tab on, out of the link: round to 最大线径及厚度", "最大线径及厚度"),
+    to_panel_link("back to the panel's link", "shift+Tab"),
+    back("back to 换算成多股线", "换算成多股线"),
     back("back to 线径", "线径", field="线径mm ф"),
     back("back to 截面积", "截面积", field="截面积S(mm2)"),
     back("back to 导体电阻", "导体电阻", field="导体电阻Ω.M"),
@@ -306,6 +357,14 @@ def run_steps(env, app, window_title, steps, orca, writes, measure):
             if h not in text:
                 ok = False
                 why.append(f"no {h!r}")
+        for u in step.utters:
+            if u not in [said_u.strip().rstrip(".") for said_u in said]:
+                ok = False
+                why.append(f"no utterance {u!r}")
+        for h in step.once:
+            if text.count(h) > 1:
+                ok = False
+                why.append(f"{h!r} said {text.count(h)} times")
         twice = captions_said_twice(said)
         if twice:
             ok = False

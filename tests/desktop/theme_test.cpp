@@ -28,16 +28,36 @@
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include "app/main_window.h"
 #include "tests/support/gui_helpers.h"
 #include "tests/support/windows.h"
 #include "ui/application.h"
 #include "ui/colours.h"
+#include "web/web_panel.h"
 
 namespace {
+
+// The text as drawn: a rich-text label's without its markup.
+QString textOf(QWidget* w)
+{
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return Qt::mightBeRichText(label->text())
+                   ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                   : label->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* frame = qobject_cast<QGroupBox*>(w))
+        return frame->title();
+    if (auto* field = qobject_cast<QLineEdit*>(w))
+        return field->text();
+    return {};
+}
 
 // Where a control's text is drawn, in its own coordinates.
 QRect textRect(QWidget* w)
@@ -46,7 +66,7 @@ QRect textRect(QWidget* w)
     QStyle* style = w->style();
     if (auto* label = qobject_cast<QLabel*>(w))
         return style->itemTextRect(fm, label->contentsRect(), int(label->alignment()), true,
-                                   label->text());
+                                   textOf(label));
     if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         QStyleOptionButton option;
         option.initFrom(button);
@@ -113,25 +133,15 @@ Measured measure(const QImage& picture, const QRect& box)
     return m;
 }
 
+// The page is the site's, not the program's; the link that stands in for it is measured.
 bool inPanel(QWidget* w)
 {
+    if (w->objectName() == QLatin1String("WebBrowser1Link"))
+        return false;
     for (QWidget* p = w; p; p = p->parentWidget())
         if (p->objectName() == QLatin1String("WebBrowser1"))
             return true;
     return false;
-}
-
-QString textOf(QWidget* w)
-{
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* frame = qobject_cast<QGroupBox*>(w))
-        return frame->title();
-    if (auto* field = qobject_cast<QLineEdit*>(w))
-        return field->text();
-    return {};
 }
 
 // The banner's figures are large (24 points) and both its colours are fixed: the threshold of
@@ -141,6 +151,16 @@ double required(QWidget* w) { return w->objectName() == QLatin1String("Text3") ?
 void expectReadable(QWidget* window)
 {
     testing_support::showAndWait(window);
+    // Where the panel shows its link (as root without the sandbox switch, or without the
+    // browser module), the link is measured once it is there.
+    if (qgetenv("MAGCALC_EXPECT_LINK") == "1") {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "the panel shows its page, not its link, to a user other than root";
+        auto* panel = window->findChild<web::WebPanel*>(QStringLiteral("WebBrowser1"));
+        ASSERT_TRUE(panel);
+        ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->showsLink(); }, 30000))
+            << window->objectName().toStdString() << ": the panel shows no link";
+    }
     // Fields that are empty at start get a text, so that theirs is measured too. A field's
     // selection (the focused one selects its text) is drawn in the desktop's own selection
     // colours, which the program leaves as they are: the field's own colours are measured.
@@ -204,7 +224,13 @@ void expectThemeInForce()
 
 class ThemeTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(expectThemeInForce()); }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(expectThemeInForce());
+        // The main window's panel starts with its load, as the program does it.
+        if (qgetenv("MAGCALC_EXPECT_LINK") == "1")
+            main_.load();
+    }
     MainWindow main_;
 };
 

@@ -15,9 +15,10 @@ WAYLAND_DEBUG=client), then, as a user would:
     attempt); KWin: asks the compositor itself to maximise the window (a KWin script);
     the program keeps running and the window keeps its size;
   * KWin: minimises the drum-core window, chooses its option again with the pointer: it comes
-    back, active;
-  * the drum-core window's closing question, answered 否: the main window is the active one
-    (where the compositor has xdg-activation: mutter and KWin);
+    back, active, with every core of the machine busy (stress-ng);
+  * the drum-core window's closing question, answered 否 by a held click and by Tab and Space,
+    with the conductor window opened before the drum-core window and after it: the main window
+    is the active one (where the compositor has xdg-activation: mutter and KWin);
   * closes the main window with its close button (KWin: through the compositor) and expects
     exit code 0; the protocol log shows no maximise request and fixed sizes.
 """
@@ -154,13 +155,23 @@ class Kwin:
         border = (w - client[0]) // 2
         return x + border, y + h - border - client[1]
 
-    def click(self, caption, win, acc):
-        """A real click (the X server's pointer) in the middle of acc in window win."""
+    def click(self, caption, win, acc, hold=False):
+        """A real click (the X server's pointer) in the middle of acc in window win; held a
+        moment, as a hand holds it, with hold."""
         ox, oy = self.client_origin(caption, size(win))
         e = acc.get_extents(Atspi.CoordType.WINDOW)
         xdo(self.env, "mousemove", str(ox + e.x + e.width // 2), str(oy + e.y + e.height // 2))
         time.sleep(0.2)
-        xdo(self.env, "click", "1")
+        if hold:
+            xdo(self.env, "mousedown", "1")
+            time.sleep(0.15)
+            xdo(self.env, "mouseup", "1")
+        else:
+            xdo(self.env, "click", "1")
+
+    def minimised(self, caption):
+        self.on(caption, 'print("MINIMISED=" + c.minimized);')
+        return self.said("MINIMISED")
 
 
 class Screen:
@@ -225,6 +236,48 @@ def bar_click(env, folder, win, acc, hold=False):
         xdo(env, "mouseup", "1")
     else:
         xdo(env, "click", "1")
+
+
+class EveryCoreBusy:
+    """stress-ng on every core while the block runs: a machine busy with builds."""
+
+    def __enter__(self):
+        self.p = subprocess.Popen(["stress-ng", "--cpu", "0", "--cpu-method", "matrixprod",
+                                   "--timeout", "120s", "--quiet"],
+                                  stdin=subprocess.DEVNULL, start_new_session=True)
+        time.sleep(1.0)
+        return self
+
+    def __exit__(self, *exc):
+        Session.stop(self.p)
+
+
+def eventually(condition, timeout=30.0):
+    """Whether condition() comes true within timeout seconds (polled, as slowly as KWin's
+    scripts answer)."""
+    try:
+        return bool(wait_for(condition, timeout=timeout, interval=0.2))
+    except TimeoutError:
+        return False
+
+
+def minimise_comes_back(kwin, main_win, option, check):
+    """KWin minimises the drum-core window; chosen again with the pointer (another option
+    first), it comes back, active: with every core busy, waited for as long as it takes."""
+    with EveryCoreBusy():
+        kwin.on(DRUM, "c.minimized = true;")
+        check(eventually(lambda: kwin.minimised(DRUM) == "true"),
+              "KWin minimised the drum-core window (every core busy)")
+        kwin.click(MAIN, main_win, find(main_win, "radio button", "气隙"))
+        kwin.click(MAIN, main_win, option)
+        check(eventually(lambda: kwin.minimised(DRUM) == "false"),
+              "a minimised drum-core window comes back when its option is chosen again "
+              "(every core busy)")
+
+        def drum_active():
+            kwin.on(DRUM, 'print("ACTIVE=" + c.active);')
+            return kwin.said("ACTIVE") == "true"
+        check(eventually(drum_active), "and it is the active window")
 
 
 def check_windows(t, which):
@@ -314,70 +367,97 @@ def check_windows(t, which):
             check(size(main_win) == start_size,
                   f"a maximise attempt leaves the main window's size ({size(main_win)} vs {start_size})")
 
-            # The conductor window, then the drum-core window, from their options: the conductor
-            # window is the one a compositor would choose next when the drum-core window goes.
-            conductor = wait_for(lambda: find(main_win, "radio button", SELECTOR_OPTIONS["Form3"]),
-                                 what="the conductor option")
-            press(conductor)
-            wait_for(lambda: window(app, CONDUCTOR), what="the conductor window")
-            time.sleep(0.5)
-            option = wait_for(lambda: find(main_win, "radio button", SELECTOR_OPTIONS["Form2"]),
-                              what="the option")
-            press(option)
-            drum = wait_for(lambda: window(app, DRUM), what="the drum-core window")
-            check_buttons(drum, DRUM)
-            if kwin and not own_bars:
-                # Where KWin's bar (with its minimise button) is the windows' bar. With the
-                # program's own bar nothing in the window minimises it.
-                kwin.on(DRUM, "c.minimized = true;")
-                kwin.on(DRUM, 'print("MINIMISED=" + c.minimized);')
-                check(kwin.said("MINIMISED") == "true", "KWin minimised the drum-core window")
-                # Chosen again with the pointer: another option first, then this one.
-                kwin.click(MAIN, main_win, find(main_win, "radio button", "气隙"))
-                kwin.click(MAIN, main_win, option)
-                time.sleep(1.5)
-                kwin.on(DRUM, 'print("MINIMISED=" + c.minimized);')
-                check(kwin.said("MINIMISED") == "false",
-                      "a minimised drum-core window comes back when its option is chosen again")
-                kwin.on(DRUM, 'print("ACTIVE=" + c.active);')
-                check(kwin.said("ACTIVE") == "true", "and it is the active window")
+            # The closing question answered 否 with the other two windows opened in both orders
+            # (the conductor window first: the one a compositor would choose itself when the
+            # drum-core window goes; the drum-core window first: the one Qt would choose), by a
+            # held click and by the keys (Tab to 否, Space).
+            rounds = [(first, answer) for first in ("Form3", "Form2")
+                      for answer in ("click", "keys")]
+            for n, (first, answer) in enumerate(rounds):
+                what = (f"{'conductor' if first == 'Form3' else 'drum-core'} window first, "
+                        f"否 by {'a held click' if answer == 'click' else 'Tab and Space'}")
+                opened = {}
+                for form in (first, "Form2" if first == "Form3" else "Form3"):
+                    option = wait_for(lambda: find(main_win, "radio button",
+                                                   SELECTOR_OPTIONS[form]), what="the option")
+                    press(option)
+                    title = DRUM if form == "Form2" else CONDUCTOR
+                    opened[form] = (option, wait_for(lambda: window(app, title),
+                                                     what=f"the window {title}"))
+                    time.sleep(0.5)
+                option, drum = opened["Form2"]
+                if n == 0:
+                    check_buttons(drum, DRUM)
+                if n == 0 and kwin and not own_bars:
+                    minimise_comes_back(kwin, main_win, option, check)
 
-            # The closing question, answered 否.
-            if own_bars:
-                press(find(drum, "push button", CLOSE), opens_modal=True)
-            else:
-                kwin.on(DRUM, "c.closeWindow();")
-            question = wait_for(lambda: window(app, QUESTION), what="the closing question")
-            check_buttons(question, "the closing question")
-            no = wait_for(lambda: next((a for a in at.descendants(question)
-                                        if at.role(a) in BUTTON
-                                        and at.name(a).startswith("否")), None),
-                          what="the question's 否")
-            if kwin:
-                kwin.click(QUESTION, question, no)
-            else:
-                # A real click: mutter grants an activation only for the serial of a press.
+                # The closing question.
+                if own_bars:
+                    press(find(drum, "push button", CLOSE), opens_modal=True)
+                else:
+                    kwin.on(DRUM, "c.closeWindow();")
+                question = wait_for(lambda: window(app, QUESTION), what="the closing question")
+                if n == 0:
+                    check_buttons(question, "the closing question")
+                no = wait_for(lambda: next((a for a in at.descendants(question)
+                                            if at.role(a) in BUTTON
+                                            and at.name(a).startswith("否")), None),
+                              what="the question's 否")
+                if answer == "keys":
+                    # The question opens with the focus on 是, its default.
+                    wait_for(lambda: active(question), what="the question active")
+                    time.sleep(0.3)
+                    xdo(s.env, "key", "Tab")
+                    wait_for(lambda: no.get_state_set().contains(Atspi.StateType.FOCUSED),
+                             what="否 focused")
+                    xdo(s.env, "key", "space")
+                elif kwin:
+                    kwin.click(QUESTION, question, no, hold=True)
+                else:
+                    # A real click: mutter grants an activation only for the serial of a press.
+                    time.sleep(0.5)
+                    bar_click(s.env, folder, question, no, hold=True)
+                wait_for(lambda: window(app, QUESTION) is None, what="the question to go")
+                wait_for(lambda: window(app, DRUM) is None, what="the drum-core window to go")
+                if which == "weston":
+                    # weston 10 has no xdg-activation: it chooses the next window itself.
+                    time.sleep(1.0)
+                    print(f"note {what}: after 否 the main window is "
+                          f"{'' if active(main_win) else 'not '}active")
+                else:
+                    try:
+                        wait_for(lambda: active(main_win), timeout=5,
+                                 what="the main window active")
+                    except TimeoutError:
+                        pass
+                    # Qt may hand the focus on a moment later: the main window must keep it.
+                    time.sleep(1.0)
+                    check(active(main_win), f"{what}: after 否 the main window is the active one")
+                    if kwin:
+                        kwin.on(MAIN, 'print("ACTIVE=" + c.active);')
+                        check(kwin.said("ACTIVE") == "true",
+                              f"{what}: after 否 KWin counts the main window active")
+                # The conductor window closed for the next round, the main window active.
+                conductor = window(app, CONDUCTOR)
+                if own_bars:
+                    press(find(conductor, "push button", CLOSE))
+                else:
+                    kwin.on(CONDUCTOR, "c.closeWindow();")
+                wait_for(lambda: window(app, CONDUCTOR) is None, what="the conductor window to go")
                 time.sleep(0.5)
-                bar_click(s.env, folder, question, no, hold=True)
-            wait_for(lambda: window(app, QUESTION) is None, what="the question to go")
-            if which == "weston":
-                # weston 10 has no xdg-activation: it chooses the next window itself.
-                time.sleep(1.0)
-                print(f"note after 否 the main window is {'' if active(main_win) else 'not '}active")
                 if not active(main_win):
-                    # A click on the main window's caption gives it the focus.
-                    xdo(s.env, "mousemove", str(bar[0] + 40), str(bar[1] + 12))
-                    xdo(s.env, "click", "1")
-                    wait_for(lambda: active(main_win), what="the main window active")
-            else:
-                try:
-                    wait_for(lambda: active(main_win), timeout=5, what="the main window active")
-                except TimeoutError:
-                    pass
-                check(active(main_win), "after 否 the main window is the active one")
-                if kwin:
-                    kwin.on(MAIN, 'print("ACTIVE=" + c.active);')
-                    check(kwin.said("ACTIVE") == "true", "after 否 KWin counts the main window active")
+                    if own_bars:
+                        # A click on the main window's caption, the only window left, gives it
+                        # the focus (the pointer enters it afresh: weston's output needs that).
+                        xdo(s.env, "mousemove", "1", "1")
+                        xdo(s.env, "mousemove", str(bar[0] + 40), str(bar[1] + 12))
+                        time.sleep(0.2)
+                        xdo(s.env, "click", "1")
+                    else:
+                        kwin.on(MAIN, "if (workspace.activeWindow !== undefined)"
+                                      " workspace.activeWindow = c;"
+                                      " else workspace.activeClient = c;")
+                    wait_for(lambda: active(main_win), what="the main window active again")
 
             # Closing the main window ends the program with code 0.
             if own_bars:
@@ -391,10 +471,19 @@ def check_windows(t, which):
             log.close()
     protocol = open(log_path, errors="replace").read()
     check("set_maximized" not in protocol, "the program never asks for a maximised window")
-    mins = re.findall(r"xdg_toplevel[@#](\d+)\.set_min_size\((\d+), (\d+)\)", protocol)
-    maxs = dict((m[0], m[1:]) for m in
-                re.findall(r"xdg_toplevel[@#](\d+)\.set_max_size\((\d+), (\d+)\)", protocol))
-    check(mins and all(maxs.get(t) == (w, h) for t, w, h in mins),
+    # A window's last minimum and maximum; a protocol object's number is used again for a later
+    # window, so each is counted from its window's xdg_toplevel on.
+    made, mins, maxs = {}, {}, {}
+    for line in protocol.splitlines():
+        m = re.search(r"get_toplevel\(new id xdg_toplevel[@#](\d+)\)", line)
+        if m:
+            made[m.group(1)] = made.get(m.group(1), 0) + 1
+            continue
+        m = re.search(r"xdg_toplevel[@#](\d+)\.set_(min|max)_size\((\d+), (\d+)\)", line)
+        if m:
+            limits = mins if m.group(2) == "min" else maxs
+            limits[(m.group(1), made.get(m.group(1), 0))] = (m.group(3), m.group(4))
+    check(mins and all(maxs.get(window) == size for window, size in mins.items()),
           "every window is of fixed size (its minimum its maximum)")
     # Where the compositor offers decorations the program's question asks once; Qt asks for
     # each window that keeps the compositor's bar.

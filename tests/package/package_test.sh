@@ -61,6 +61,28 @@ command_line() {
     expect_output "$out" "$work/out" || fail "magcalc $args: standard output $(head -c 300 "$work/out")"
     expect_output "$err" "$work/err" || fail "magcalc $args: standard error $(head -c 300 "$work/err")"
   done
+  # No display at all (as from an ssh session): one line on standard error that names what is
+  # missing and QT_QPA_PLATFORM, status 1, instead of Qt's abort. A display named, or a platform
+  # that needs none, and Qt is left to start (the run below, and the one after it).
+  local display_cases=(
+    "|DISPLAY \(X11\) and WAYLAND_DISPLAY \(Wayland\) are not set"
+    "QT_QPA_PLATFORM=xcb|DISPLAY \(X11\) is not set for the platform 'xcb'"
+    "QT_QPA_PLATFORM=wayland|WAYLAND_DISPLAY \(Wayland\) is not set for the platform 'wayland'"
+    "QT_QPA_PLATFORM=wayland;xcb|DISPLAY \(X11\) and WAYLAND_DISPLAY \(Wayland\) are not set"
+    "WAYLAND_DISPLAY=wayland-77 QT_QPA_PLATFORM=xcb|DISPLAY \(X11\) is not set"
+    "DISPLAY= WAYLAND_DISPLAY=|DISPLAY \(X11\) and WAYLAND_DISPLAY \(Wayland\) are not set"
+  )
+  local vars message
+  for c in "${display_cases[@]}"; do
+    IFS='|' read -r vars message <<<"$c"
+    # shellcheck disable=SC2086
+    env -i "${bare_environment[@]}" env -u QT_QPA_PLATFORM $vars timeout 20 "$MAGCALC_PROGRAM" \
+      >"$work/out" 2>"$work/err" && rc=0 || rc=$?
+    [ "$rc" = 1 ] || fail "magcalc with no display ($vars): exit $rc, expected 1 ($(head -c 300 "$work/err"))"
+    [ ! -s "$work/out" ] || fail "magcalc with no display ($vars): standard output $(head -c 300 "$work/out")"
+    [ "$(wc -l <"$work/err")" = 1 ] && grep -Eq "^magcalc: no display .*$message.*QT_QPA_PLATFORM" "$work/err" \
+      || fail "magcalc with no display ($vars): standard error $(head -c 500 "$work/err")"
+  done
   # Qt's options still reach the QApplication: -platform overrides the missing plugin above.
   env -i "${bare_environment[@]}" QTWEBENGINE_DISABLE_SANDBOX=1 \
     "$MAGCALC_PROGRAM" -platform offscreen >"$work/run" 2>&1 &

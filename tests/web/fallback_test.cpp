@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A program whose browser module is missing (a broken installation, or a test binary that
 // was not given one): its panels show their address as a link, after the window's first paint.
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -107,14 +108,40 @@ TEST(MissingBrowserModule, LinkTakesThePanelsPlaceInTheKeyboardOrder)
     ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->link() != nullptr; }, 5000));
     ASSERT_TRUE(panel->link()->focusPolicy() & Qt::TabFocus);
 
+    // One stop each way: Tab onto the link and on, Shift+Tab back onto it and on.
     testing_support::focus(before);
     testing_support::pressKey(before, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), panel->link());
-    // After the link (whose own Tab stops walk its anchors) the order goes on where it went.
-    QWidget* next = panel->link()->nextInFocusChain();
-    while (next != panel->link() && !(next->focusPolicy() & Qt::TabFocus))
-        next = next->nextInFocusChain();
-    EXPECT_EQ(next, after);
+    testing_support::pressKey(panel->link(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), panel->link());
+    QTest::keyClick(panel->link(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
+// A screen reader sees a link named by its address, with why it stands there; Enter, Space
+// and the link's own action open it.
+TEST(MissingBrowserModule, LinkIsALinkByKeyboardAndForAScreenReader)
+{
+    QWidget window;
+    web::WebPanel* panel = showProductFinderPanel(window);
+    ASSERT_TRUE(QTest::qWaitFor([panel] { return panel->link() != nullptr; }, 5000));
+    QAccessibleInterface* link = QAccessible::queryAccessibleInterface(panel->link());
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->role(), QAccessible::Link);
+    EXPECT_EQ(link->text(QAccessible::Name), kProductFinder);
+    EXPECT_TRUE(link->state().focusable);
+
+    testing_support::OpenedAddresses opened;
+    panel->link()->setFocus(Qt::TabFocusReason);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(panel->link(), key);
+    ASSERT_NE(link->actionInterface(), nullptr);
+    link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(opened.urls.size(), 4);
+    for (const QUrl& url : opened.urls)
+        EXPECT_EQ(url.toString(), kProductFinder);
 }
 
 }  // namespace

@@ -34,6 +34,16 @@ const QString kProductFinder =
     QStringLiteral("http://" MAGCALC_TEST_SITE_HOST "/html/findtransformer.asp?type=show1");
 
 // A small window like the program's: a field and a web panel at the bottom.
+// The link's text: the address as a link, in the colour the palette gives it.
+bool linksTo(const QLabel* link, const QString& address)
+{
+    return QRegularExpression(
+               QStringLiteral("^<a href=\"%1\" style=\"color: #[0-9a-f]{6}\">%1</a>$")
+                   .arg(QRegularExpression::escape(address)))
+        .match(link->text())
+        .hasMatch();
+}
+
 struct PanelWindow {
     PanelWindow()
     {
@@ -210,7 +220,7 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
     else
         EXPECT_FALSE(w.panel->browser()->isVisible());
     const QString address = page.toString();
-    EXPECT_EQ(w.panel->link()->text(), "<a href=\"" + address + "\">" + address + "</a>");
+    EXPECT_TRUE(linksTo(w.panel->link(), address)) << w.panel->link()->text().toStdString();
     EXPECT_TRUE(w.panel->link()->toolTip().contains(QString::fromUtf8("无法访问")))
         << w.panel->link()->toolTip().toStdString();
     EXPECT_EQ(w.panel->link()->accessibleDescription(), w.panel->link()->toolTip());
@@ -219,14 +229,13 @@ TEST_P(PanelWithTheSiteOutOfReach, ShowsTheNoticeAndThePageOnceTheSiteIsBack)
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.panel->shownUrl().isEmpty(); }, 10000))
             << w.panel->shownUrl().toString().toStdString();
     }
-    // The notice is reached with the Tab key, where the panel stands, and opens the address
-    // in the desktop's browser with the keyboard.
+    // The notice is reached with the Tab key, where the panel stands, in one stop, and opens
+    // the address in the desktop's browser with the keyboard.
     testing_support::focus(w.field);
     testing_support::pressKey(w.field, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w.panel->link());
     {
         OpenedAddresses opened;
-        testing_support::pressKey(w.panel->link(), Qt::Key_Tab);  // onto the link's anchor
         testing_support::pressKey(w.panel->link(), Qt::Key_Return);
         ASSERT_EQ(opened.urls.size(), 1);
         EXPECT_EQ(opened.urls[0], page);
@@ -533,7 +542,7 @@ TEST(WebPanel, ShowsTheAddressAsALinkToTheDefaultBrowser)
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(w.panel->browser(), nullptr);
     EXPECT_TRUE(link->isVisible());
-    EXPECT_EQ(link->text(), "<a href=\"" + kProductFinder + "\">" + kProductFinder + "</a>");
+    EXPECT_TRUE(linksTo(link, kProductFinder)) << link->text().toStdString();
 
     OpenedAddresses opened;
     // A click on the text of the link.
