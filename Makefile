@@ -83,11 +83,15 @@ fuzz:
 # The whole build and test suite under the address and undefined-behaviour sanitizers.
 # Qt WebEngine's own code frees some objects through a pointer of another size class
 # (new-delete-type-mismatch, inside libQt6WebEngineCore): that one check is off. Leaks of
-# system libraries are suppressed by name in tools/lsan.supp.
+# system libraries are suppressed by name in tools/lsan.supp. On Wayland, Qt's platform loads
+# no GPU buffer integration here (the windows draw into shared memory in any case): Mesa's
+# EGL would load its driver, which keeps a block for the life of the process and is unloaded
+# at the end, a leak whose report names no library to suppress it by.
 ASAN_BUILD ?= build-asan
 SANITIZER_ENV = ASAN_OPTIONS=new_delete_type_mismatch=0:detect_leaks=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none
 check-sanitize: deps
 	@cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DMAGCALC_SANITIZE=address,undefined -DMAGCALC_BENCH=OFF \
 	  $(CMAKE_FLAGS) >/dev/null
