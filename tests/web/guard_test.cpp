@@ -210,8 +210,11 @@ TEST(PageAddress, OfTheWebIsFollowedInsideThePanel)
         ASSERT_TRUE(
             p.show(QStringLiteral("/case%1").arg(n), schemePage({address.constData(), how})));
         DesktopOpeners opened;
+        // Until the next page has loaded: its end would otherwise count as the next case's.
+        QSignalSpy loaded(p.panel, &web::WebPanel::pageLoadFinished);
         p.clickPage();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return p.panel->shownUrl() == next; }, 20000))
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return p.panel->shownUrl() == next && !loaded.isEmpty(); }, 20000))
             << p.panel->shownUrl().toString().toStdString();
         EXPECT_TRUE(opened.urls.isEmpty());
     }
