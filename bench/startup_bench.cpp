@@ -454,13 +454,18 @@ std::vector<std::string> runEnvironment(const Platform& platform, int proxyPort)
 
 // The environment of a probed run: that of a run, and the probe preloaded, told where to
 // report and which window to wait for.
+// quietMs >= 0: the probe's quiet time (else its own); stay: it goes on after its first report.
 std::vector<std::string> probedEnvironment(const Program& program, const Platform& platform,
-                                           int proxyPort)
+                                           int proxyPort, int quietMs, bool stay)
 {
     std::vector<std::string> env = runEnvironment(platform, proxyPort);
     env.push_back(std::string("LD_PRELOAD=") + MAGCALC_PROBE_MODULE);
     env.push_back("MAGCALC_PROBE_FD=" + std::to_string(kProbeFd));
     env.push_back("MAGCALC_PROBE_WINDOW=" + program.window);
+    if (quietMs >= 0)
+        env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(quietMs));
+    if (stay)
+        env.push_back("MAGCALC_PROBE_STAY=1");
     return env;
 }
 
@@ -496,10 +501,8 @@ Sample runOnce(const Program& program, const Platform& platform, const Options& 
     std::vector<std::string> env = probedEnvironment(program, platform,
                                                      port >= 0 ? port
                                                      : live    ? onlinePort
-                                                               : 0);
-    env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
-    if (live)
-        env.push_back("MAGCALC_PROBE_STAY=1");
+                                                               : 0,
+                                                     opt.quietMs, live);
 
     const ProbedRun run = startProbed(program, env, opt.verbose);
     if (run.pid < 0)
@@ -564,8 +567,7 @@ TreeSample runThreeWindows(const Program& program, const Platform& platform, con
                            bool singleProcess)
 {
     TreeSample s;
-    std::vector<std::string> env = probedEnvironment(program, platform, onlinePort);
-    env.push_back("MAGCALC_PROBE_STAY=1");
+    std::vector<std::string> env = probedEnvironment(program, platform, onlinePort, -1, true);
     env.push_back("MAGCALC_PROBE_OPEN=Option2(1),Option2(2)");
     if (singleProcess) {
         for (std::string& kv : env)
@@ -721,12 +723,9 @@ RestSample runAtRest(const Program& program, const Platform& platform, const Opt
                      int proxyPort, bool probe)
 {
     RestSample s;
-    std::vector<std::string> env = runEnvironment(platform, proxyPort);
-    if (probe) {
-        env = probedEnvironment(program, platform, proxyPort);
-        env.push_back("MAGCALC_PROBE_QUIET_MS=" + std::to_string(opt.quietMs));
-        env.push_back("MAGCALC_PROBE_STAY=1");
-    }
+    const std::vector<std::string> env =
+        probe ? probedEnvironment(program, platform, proxyPort, opt.quietMs, true)
+              : runEnvironment(platform, proxyPort);
     const ProbedRun run = startProbed(program, env, opt.verbose);
     if (run.pid < 0)
         return s;
