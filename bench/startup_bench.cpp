@@ -20,6 +20,7 @@
 //                         [--today PATH]  (another build of the program, online beside)
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -244,7 +245,8 @@ pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>
         posix_spawn_file_actions_adddup2(&actions, from, to);
     if (!verbose) {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (std::none_of(dups.begin(), dups.end(), [](auto d) { return d.second == 2; }))
+            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     }
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
@@ -477,14 +479,19 @@ struct ProbedRun {
     std::int64_t startNs = 0;
 };
 
-ProbedRun startProbed(const Program& program, const std::vector<std::string>& env, bool verbose)
+// logFd >= 0: the program's messages go there.
+ProbedRun startProbed(const Program& program, const std::vector<std::string>& env, bool verbose,
+                      int logFd = -1)
 {
     ProbedRun run;
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return run;
+    std::vector<std::pair<int, int>> dups{{fds[1], kProbeFd}};
+    if (logFd >= 0)
+        dups.emplace_back(logFd, 2);
     run.startNs = nowNs();
-    run.pid = spawn({program.path}, env, {{fds[1], kProbeFd}}, verbose);
+    run.pid = spawn({program.path}, env, dups, verbose && logFd < 0);
     ::close(fds[1]);
     if (run.pid < 0)
         ::close(fds[0]);
@@ -679,7 +686,76 @@ struct RestSample {
     double treeRssMb = 0;
     double processes = 0;
     bool engineMapped = false;
+    // From the program's log (the online runs): from the question to the answer, and how long
+    // the answer held the engine's first step back beyond the quiet after the first paint
+    // (-1: not in the log).
+    double checkMs = -1, heldBackMs = -1;
 };
+
+// The times of the site check from the program's log ("SECONDS message" lines).
+void readCheckLog(int fd, RestSample& s)
+{
+    std::string text;
+    char chunk[4096];
+    ssize_t n = 0;
+    ::lseek(fd, 0, SEEK_SET);
+    while ((n = ::read(fd, chunk, sizeof chunk)) > 0)
+        text.append(chunk, std::size_t(n));
+    std::istringstream in(text);
+    std::string line;
+    double askedAt = -1;
+    auto seconds = [](const std::string& l) {
+        double t = -1;
+        const char* b = l.c_str();
+        while (*b == ' ')
+            ++b;
+        std::from_chars(b, l.c_str() + l.size(), t);
+        return t;
+    };
+    while (std::getline(in, line)) {
+        if (line.find("panel Form1: ") == std::string::npos)
+            continue;
+        if (askedAt < 0 && line.find("-> asking whether the site answers") != std::string::npos)
+            askedAt = seconds(line);
+        const auto held = line.find("the answer held the first step back ");
+        if (askedAt >= 0 && held != std::string::npos) {
+            s.checkMs = (seconds(line) - askedAt) * 1000;
+            const std::string rest = line.substr(held + 36);
+            std::from_chars(rest.data(), rest.data() + rest.size(), s.heldBackMs);
+            return;
+        }
+    }
+}
+
+// One TCP round trip on 127.0.0.1: the median time to open a connection to a listening socket
+// (the kernel answers it; nothing is accepted) over many tries.
+double loopbackRoundTripMs()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    std::vector<double> ms;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&a), size) == 0 && ::listen(listener, 256) == 0
+        && ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &size) == 0) {
+        for (int i = 0; i < 101; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const std::int64_t t0 = nowNs();
+            const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&a), size) == 0;
+            const std::int64_t t1 = nowNs();
+            ::close(fd);
+            if (open)
+                ms.push_back(double(t1 - t0) / 1e6);
+            // Take the queued connection off the listener.
+            const int c = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (c >= 0)
+                ::close(c);
+        }
+    }
+    ::close(listener);
+    return bench::median(ms);
+}
 
 constexpr int kRestMs = 8000;
 // CPU quiet: no 20 ms after it in which the process tree ran more than 2 ms.
@@ -719,14 +795,24 @@ bool engineMappedIn(int pid)
     return false;
 }
 
+// logged: the program's web log is read for the times of its site check.
 RestSample runAtRest(const Program& program, const Platform& platform, const Options& opt,
-                     int proxyPort, bool probe)
+                     int proxyPort, bool probe, bool logged = false)
 {
     RestSample s;
-    const std::vector<std::string> env =
+    std::vector<std::string> env =
         probe ? probedEnvironment(program, platform, proxyPort, opt.quietMs, true)
               : runEnvironment(platform, proxyPort);
-    const ProbedRun run = startProbed(program, env, opt.verbose);
+    int log = -1;
+    if (logged) {
+        char path[] = "/tmp/magcalc-bench-log-XXXXXX";
+        log = ::mkostemp(path, O_CLOEXEC);
+        if (log >= 0)
+            ::unlink(path);
+        env.push_back("QT_LOGGING_RULES=magcalc.web.debug=true");
+        env.push_back("QT_MESSAGE_PATTERN=%{time process} %{message}");
+    }
+    const ProbedRun run = startProbed(program, env, opt.verbose, log);
     if (run.pid < 0)
         return s;
     const pid_t pid = run.pid;
@@ -780,6 +866,10 @@ RestSample runAtRest(const Program& program, const Platform& platform, const Opt
         s.treeRssMb += double(procFigureKb(p, "status", "VmRSS")) / 1024;
     s.engineMapped = engineMappedIn(pid);
     endTree(pid);
+    if (log >= 0) {
+        readCheckLog(log, s);
+        ::close(log);
+    }
     return s;
 }
 
@@ -811,7 +901,8 @@ void measureAtRest(const Platform& platform, const Program& app, const Program& 
     for (int i = 0; i < opt.restRuns; ++i)
         for (std::size_t k = 0; k < variants.size(); ++k) {
             Variant& v = variants[(k + std::size_t(i)) % variants.size()];
-            v.runs.push_back(runAtRest(*v.program, platform, opt, v.port, v.probe));
+            v.runs.push_back(runAtRest(*v.program, platform, opt, v.port, v.probe,
+                                       v.program == &app && v.port == onlinePort));
         }
     std::printf("3. at rest, %d s after the start (%d runs each, medians)%s\n", kRestMs / 1000,
                 opt.restRuns,
@@ -838,6 +929,31 @@ void measureAtRest(const Platform& platform, const Program& app, const Program& 
         if (v.probe)
             std::printf(", page loaded %.0f ms after start", med(v, &RestSample::liveMs));
         std::printf("\n");
+    }
+    {
+        // The page's path after the engine's first step is that of the program without the
+        // check; before it, the step waits for the quiet after the first paint, and the check
+        // is asked meanwhile. What the check adds to the page is how long its answer held that
+        // step back, against one round trip.
+        std::vector<double> check, held;
+        for (const RestSample& r : variants[3].runs)
+            if (r.checkMs >= 0) {
+                check.push_back(r.checkMs);
+                held.push_back(r.heldBackMs);
+            }
+        const double trip = loopbackRoundTripMs();
+        if (held.empty()) {
+            std::printf("   online: no site check in the program's log\n");
+        } else {
+            const double worst = bench::quantile(held, 1);
+            std::printf("   online: the site check asked and answered in %.1f ms [%.1f..%.1f] "
+                        "(%zu runs), holding the engine's first step back %.0f ms (most %.0f ms); "
+                        "one TCP round trip on 127.0.0.1 %.3f ms; the page later than without "
+                        "the check by %.0f ms [<= one round trip: %s]\n",
+                        bench::median(check), bench::quantile(check, 0), bench::quantile(check, 1),
+                        check.size(), bench::median(held), worst, trip, bench::median(held),
+                        bench::median(held) <= trip ? "met" : "NOT met");
+        }
     }
     if (today) {
         const double mine = med(variants[3], &RestSample::liveMs),

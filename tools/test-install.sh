@@ -20,11 +20,9 @@ for f in DRCORE.JPG RC.JPG DR.JPG R.JPG logo.jpg DRCORE@2x.JPG RC@2x.JPG DR@2x.J
   files+=("lib/magcalc/$f" "share/magcalc/$f")
 done
 files+=(lib/magcalc/magcalc.png)
-# The frequency window's plot module, and the browser and site-check modules in a build with
-# the web engine.
+# The frequency window's plot module, and the browser module in a build with the web engine.
 files+=(lib/magcalc/magcalc_plot.so)
 [ ! -e "$build/magcalc_browser.so" ] || files+=(lib/magcalc/magcalc_browser.so)
-[ ! -e "$build/magcalc_site_check.so" ] || files+=(lib/magcalc/magcalc_site_check.so)
 for size in 16 22 24 32 48 64 128 256; do
   files+=("share/icons/hicolor/${size}x${size}/apps/magcalc.png")
 done

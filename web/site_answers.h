@@ -1,32 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What the program asks of the site-check module (magcalc_site_check.so, beside the
-// executable): the one place that links Qt Network, loaded once a panel first asks whether its
-// site answers, after its window's first paint. Header only: the module and the program both
-// compile it.
-
-#include <QObject>
-#include <QString>
-#include <QUrl>
+// Whether the first hop of a page request answers, over the C library alone: called in the
+// thread that asks (site_check.cpp), with what the panel's thread made for it in plain bytes,
+// so that the asking allocates little and touches no Qt string. The system's proxy comes from
+// libproxy, which Debian's Qt asks for it; it is loaded when first needed, the first time a
+// panel asks with no proxy of the engine's own.
 
 #include <cstdint>
-#include <functional>
-
-#include "web/engine_switches.h"
+#include <string>
+#include <vector>
 
 namespace web {
 
-// Whether the first hop of an http request for url answers: switched (the engine's own proxy
-// switches) first, then the system's proxy for url as Qt reads it, else the site; its name
-// resolved and a TCP connection opened before deadlineMs (CLOCK_MONOTONIC). Blocks: called in
-// a thread of its own. *hop says what was asked.
-using SiteAnswersFunction = bool (*)(const QUrl& url, const SwitchedProxy& switched,
-                                     std::int64_t deadlineMs, QString* hop);
-inline constexpr char kSiteAnswersSymbol[] = "magcalc_site_answers";
+struct SiteQuestion {
+    std::string url;   // encoded, as the system's proxy settings are asked about it
+    std::string host;  // the site's (its name in ASCII form, or an address)
+    int port = 80;
+    // What the engine's own proxy switches say (see SwitchedProxy in engine_switches.h).
+    enum class Switched { NotNamed, Direct, Proxy, Unknown };
+    Switched switched = Switched::NotNamed;
+    std::string proxyHost;
+    int proxyPort = 0;
+};
 
-// Calls online (in context's thread) whenever the system says the network is reachable again,
-// where it says so.
-using WatchNetworkFunction = void (*)(QObject* context, std::function<void()> online);
-inline constexpr char kWatchNetworkSymbol[] = "magcalc_watch_network";
+// What is asked: a proxy or the site, by name and port.
+struct Hop {
+    std::string host;
+    int port = 0;
+    std::string what;   // "proxy", "site", or why nothing is asked
+    bool known = true;  // false: a script or the network picks the proxy; nothing to ask
+    bool operator==(const Hop&) const = default;
+};
+
+// The hop that the system's proxy list (libproxy's answer, in its order) leaves for an http
+// request, read as Qt reads it: http, socks and socks5 entries are proxies, "direct://" the site
+// itself; every other kind (ftp, socks4, a script's address) is passed over, and a list with no
+// proxy means the site. A proxy without a port has its scheme's (80, 1080), where the engine
+// connects.
+Hop hopFromSystemList(const std::vector<std::string>& proxies, const SiteQuestion& question);
+
+// Whether host is the machine itself (localhost, a name under .localhost, a loopback address),
+// which the engine never asks through a proxy.
+bool isOwnMachine(const std::string& host);
+
+// The first hop for question: the machine itself directly; else the engine's switches; else
+// the system's proxy list. Asks libproxy (loaded on the first call) when the switches name
+// nothing.
+Hop firstHop(const SiteQuestion& question);
+
+// One TCP connection opened to one of hop's addresses, in the resolver's order, before
+// deadlineMs (CLOCK_MONOTONIC); closed at once, nothing sent.
+bool connects(const Hop& hop, std::int64_t deadlineMs);
+
+std::int64_t monotonicMs();
 
 }  // namespace web

@@ -1,70 +1,66 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/site_check.h"
 
-#include <QCoreApplication>
-#include <QLibrary>
 #include <QTimer>
 
 #include <mutex>
-#include <thread>
 
-#include <time.h>
+#include <pthread.h>
 
 #include "web/browser_start.h"
 #include "web/engine_switches.h"
 #include "web/site_answers.h"
 #include "web/web_log.h"
 
+#if MAGCALC_NETWORK_WATCH
+#include <QDBusConnection>
+#endif
+
 namespace web {
 
 namespace {
 
-std::int64_t nowMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
-}
+// The asking thread's stack: the resolver and its name-service modules keep well inside it
+// (glibc gives a thread 8 MB by default, held while the thread lives).
+constexpr std::size_t kAskingStack = 256 * 1024;
 
-// The module's functions, loaded on the first call; null when it cannot be loaded.
-struct Module {
-    SiteAnswersFunction answers = nullptr;
-    WatchNetworkFunction watch = nullptr;
-};
-
-const Module& module()
+// The question in plain bytes, made on the panel's thread: the asking thread handles no Qt
+// text.
+SiteQuestion questionFor(const QUrl& url, const SwitchedProxy& switched)
 {
-    static const Module loaded = [] {
-        Module m;
-        static QLibrary library(siteCheckModulePath());
-        if (!library.load()) {
-            qCDebug(webLog) << "site check: module not loaded:" << library.errorString();
-            return m;
-        }
-        m.answers = reinterpret_cast<SiteAnswersFunction>(library.resolve(kSiteAnswersSymbol));
-        m.watch = reinterpret_cast<WatchNetworkFunction>(library.resolve(kWatchNetworkSymbol));
-        if (!m.answers || !m.watch) {
-            qCDebug(webLog) << "site check: module without its entry points:"
-                            << library.errorString();
-            return Module{};
-        }
-        return m;
-    }();
-    return loaded;
+    SiteQuestion q;
+    q.url = url.toEncoded().toStdString();
+    q.host = url.host(QUrl::FullyEncoded).toStdString();
+    q.port = url.port(80);
+    switch (switched.kind) {
+    case SwitchedProxy::NotNamed:
+        q.switched = SiteQuestion::Switched::NotNamed;
+        break;
+    case SwitchedProxy::Direct:
+        q.switched = SiteQuestion::Switched::Direct;
+        break;
+    case SwitchedProxy::Proxy:
+        q.switched = SiteQuestion::Switched::Proxy;
+        break;
+    case SwitchedProxy::Unknown:
+        q.switched = SiteQuestion::Switched::Unknown;
+        break;
+    }
+    q.proxyHost = switched.host.toStdString();
+    q.proxyPort = switched.port;
+    return q;
 }
 
 }  // namespace
-
-QString siteCheckModulePath()
-{
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/magcalc_site_check.so");
-}
 
 // Shared by the panel's side and the thread that asks: the thread hands its answer over only
 // while the check still waits for it.
 struct SiteCheck::Attempt {
     std::mutex mutex;
     SiteCheck* waiting = nullptr;
+    SiteQuestion question;
+    std::int64_t deadlineMs = 0;
+    std::shared_ptr<Attempt> self;  // held by the asking thread while it runs
 };
 
 SiteCheck::SiteCheck(QObject* parent) : QObject(parent)
@@ -92,33 +88,54 @@ void SiteCheck::drop()
     giveUp_->stop();
 }
 
+void* SiteCheck::askInThread(void* arg)
+{
+    Attempt* const attempt = static_cast<Attempt*>(arg);
+    const std::shared_ptr<Attempt> held = std::move(attempt->self);
+    const Hop hop = firstHop(attempt->question);
+    const bool reachable = !hop.known || connects(hop, attempt->deadlineMs);
+    std::string said = hop.what;
+    if (hop.known)
+        said += ' ' + hop.host + ':' + std::to_string(hop.port);
+    std::lock_guard lock(attempt->mutex);
+    if (SiteCheck* check = attempt->waiting)
+        // Posted to the panel's thread, whose event loop wakes for it.
+        QMetaObject::invokeMethod(
+            check,
+            [check, held, reachable, said = std::move(said)] {
+                check->finish(held.get(), reachable, QString::fromStdString(said));
+            },
+            Qt::QueuedConnection);
+    return nullptr;
+}
+
 void SiteCheck::ask(const QUrl& url)
 {
     drop();
     auto attempt = std::make_shared<Attempt>();
     attempt->waiting = this;
+    attempt->question = questionFor(url, proxyFromSwitches(browserEngineSwitches()));
+    attempt->deadlineMs = monotonicMs() + kGiveUp.count();
+    attempt->self = attempt;
     asking_ = attempt;
     giveUp_->start();
-    const SwitchedProxy switched = proxyFromSwitches(browserEngineSwitches());
-    const std::int64_t deadline = nowMs() + kGiveUp.count();
-    // The module is loaded (the first time) by the asking thread too: Qt Network and what it
-    // brings are relocated beside the window, not in its event loop.
-    std::thread([attempt, url, switched, deadline] {
-        QString said;
-        bool reachable = true;
-        if (const SiteAnswersFunction answers = module().answers)
-            reachable = answers(url, switched, deadline, &said);
-        else
-            said = QStringLiteral("nothing asked (no site-check module)");  // as without it
-        std::lock_guard lock(attempt->mutex);
-        if (SiteCheck* check = attempt->waiting)
-            QMetaObject::invokeMethod(
-                check,
-                [check, attempt, reachable, said] {
-                    check->finish(attempt.get(), reachable, said);
-                },
-                Qt::QueuedConnection);
-    }).detach();
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, kAskingStack);
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    const int failed = pthread_create(&thread, &attr, &SiteCheck::askInThread, attempt.get());
+    pthread_attr_destroy(&attr);
+    if (failed) {
+        attempt->self.reset();
+        qCDebug(webLog) << "site check: no thread to ask in, error" << failed;
+        QMetaObject::invokeMethod(
+            this,
+            [this, attempt] {
+                finish(attempt.get(), true, QStringLiteral("nothing asked (no thread)"));
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void SiteCheck::finish(Attempt* attempt, bool reachable, const QString& hop)
@@ -129,14 +146,59 @@ void SiteCheck::finish(Attempt* attempt, bool reachable, const QString& hop)
     emit answered(reachable, hop);
 }
 
-// NetworkManager's backend only: it asks over D-Bus, which Qt's GUI library holds already. The
-// other one a Linux Qt may offer (GLib's network monitor) maps GIO with its object system,
-// about 3 MB: more than the rest of the program adds to a plain Qt window while the site is out
-// of reach. Without NetworkManager the panel keeps its other retries.
+#if MAGCALC_NETWORK_WATCH
+
+namespace {
+
+// NetworkManager's word on the network, over the system bus: the program holds D-Bus already
+// (Qt's GUI library links it). Qt's own network information would load Qt Network and each of
+// its backends to find that one, GLib's network monitor among them, which maps GIO with its
+// object system.
+class NetworkManagerWatch : public QObject {
+    Q_OBJECT
+public:
+    NetworkManagerWatch(QObject* context, std::function<void()> online)
+        : QObject(context), online_(std::move(online))
+    {}
+    bool start()
+    {
+        return QDBusConnection::systemBus().connect(
+            QStringLiteral("org.freedesktop.NetworkManager"),
+            QStringLiteral("/org/freedesktop/NetworkManager"),
+            QStringLiteral("org.freedesktop.NetworkManager"), QStringLiteral("StateChanged"), this,
+            SLOT(stateChanged(uint)));
+    }
+
+public slots:
+    // Connected, locally (50), to the site (60) or globally (70): worth asking again.
+    void stateChanged(uint state)
+    {
+        if (state >= 50)
+            online_();
+    }
+
+private:
+    std::function<void()> online_;
+};
+
+}  // namespace
+
 void watchNetworkComingBack(QObject* context, std::function<void()> online)
 {
-    if (const WatchNetworkFunction watch = module().watch)
-        watch(context, std::move(online));
+    auto* watch = new NetworkManagerWatch(context, std::move(online));
+    if (!watch->start())
+        delete watch;  // no system bus: the panel keeps its other retries
 }
 
+#else
+
+// A Qt without D-Bus: the panel keeps its other retries.
+void watchNetworkComingBack(QObject*, std::function<void()>) {}
+
+#endif
+
 }  // namespace web
+
+#if MAGCALC_NETWORK_WATCH
+#include "site_check.moc"
+#endif

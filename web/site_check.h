@@ -5,9 +5,9 @@
 // system's proxy for http as Qt reads it from the environment or the desktop, else the site
 // itself) has its name resolved and a TCP connection opened. Nothing is sent over it.
 //
-// The asking runs in a thread of its own, so that a slow name server holds nothing up (the
-// program's end included: a lookup still under way is left behind), through a module of its own
-// (site_answers.h), loaded on the first question: the program does not link Qt Network.
+// The asking runs in a thread of its own with a small stack, so that a slow name server holds
+// nothing up (the program's end included: a lookup still under way is left behind); it calls
+// the C library (site_answers.h), not Qt Network, which the program does not load for it.
 
 #include <QObject>
 #include <QUrl>
@@ -40,6 +40,7 @@ signals:
 
 private:
     struct Attempt;
+    static void* askInThread(void* attempt);
     void drop();
     void finish(Attempt* attempt, bool reachable, const QString& hop);
 
@@ -50,8 +51,5 @@ private:
 // Calls online (on context's thread) whenever the system says the network is reachable again,
 // where it says so (NetworkManager, over the system bus).
 void watchNetworkComingBack(QObject* context, std::function<void()> online);
-
-// The module that asks (see site_answers.h), beside the executable.
-QString siteCheckModulePath();
 
 }  // namespace web

@@ -6,9 +6,13 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "web/browser_start.h"
 #include "web/engine_switches.h"
+#if MAGCALC_WEBENGINE
+#include "web/site_answers.h"
+#endif
 
 namespace {
 
@@ -183,5 +187,71 @@ INSTANTIATE_TEST_SUITE_P(
                         {SwitchedProxy::Proxy, "a", 1}},
         ProxySwitchCase{"Lookalike", "--proxy-servers=a:1 --xproxy-server=b:2", {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+#if MAGCALC_WEBENGINE
+// The system's proxy list (libproxy's answer, in its order) as the hop the site check asks, the
+// way Qt reads such a list for an http request.
+struct SystemListCase {
+    const char* name;
+    std::vector<std::string> list;
+    web::Hop expected;
+};
+
+void PrintTo(const SystemListCase& c, std::ostream* os) { *os << c.name; }
+
+class SystemProxyList : public ::testing::TestWithParam<SystemListCase> {};
+
+TEST_P(SystemProxyList, FirstUsableEntryIsTheHop)
+{
+    const SystemListCase c = GetParam();
+    web::SiteQuestion site;
+    site.host = "www.site.example";
+    site.port = 8080;
+    EXPECT_EQ(web::hopFromSystemList(c.list, site), c.expected);
+}
+
+const web::Hop kSite{"www.site.example", 8080, "site"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, SystemProxyList,
+    ::testing::Values(
+        SystemListCase{"Empty", {}, kSite},
+        SystemListCase{"Direct", {"direct://"}, kSite},
+        SystemListCase{"Http", {"http://proxy.plant:3128"}, {"proxy.plant", 3128, "proxy"}},
+        SystemListCase{"HttpUpperCase", {"HTTP://proxy.plant:3128/"}, {"proxy.plant", 3128, "proxy"}},
+        SystemListCase{"HttpPortByScheme", {"http://proxy.plant"}, {"proxy.plant", 80, "proxy"}},
+        SystemListCase{"WithUser", {"http://me:secret@proxy.plant:8000"}, {"proxy.plant", 8000, "proxy"}},
+        SystemListCase{"IPv6", {"http://[fd00::1]:3128"}, {"fd00::1", 3128, "proxy"}},
+        SystemListCase{"Socks", {"socks://10.0.0.1"}, {"10.0.0.1", 1080, "proxy"}},
+        SystemListCase{"Socks5", {"socks5://10.0.0.1:9050"}, {"10.0.0.1", 9050, "proxy"}},
+        SystemListCase{"Socks4PassedOver", {"socks4://10.0.0.1:1080"}, kSite},
+        SystemListCase{"FtpPassedOver", {"ftp://ftp.plant:21", "http://p:1"}, {"p", 1, "proxy"}},
+        SystemListCase{"ScriptAddressPassedOver", {"pac+http://wpad/wpad.dat"}, kSite},
+        SystemListCase{"WpadPassedOver", {"wpad://", "direct://"}, kSite},
+        SystemListCase{"DirectBeforeProxy", {"direct://", "http://p:1"}, kSite},
+        SystemListCase{"ProxyBeforeDirect", {"http://p:1", "direct://"}, {"p", 1, "proxy"}},
+        SystemListCase{"BrokenPortPassedOver", {"http://p:99999", "http://q:2"}, {"q", 2, "proxy"}},
+        SystemListCase{"NoHostPassedOver", {"http://:3128"}, kSite},
+        SystemListCase{"NotAUrl", {"proxy.plant:3128"}, kSite}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The machine itself is asked directly, whatever proxy is named.
+TEST(SiteCheckHop, OwnMachineGoesDirect)
+{
+    for (const char* own : {"localhost", "LocalHost.", "a.localhost", "127.0.0.1", "127.3.2.1",
+                            "::1", "[::1]", "::ffff:127.0.0.1"}) {
+        EXPECT_TRUE(web::isOwnMachine(own)) << own;
+        web::SiteQuestion q;
+        q.host = own;
+        q.switched = web::SiteQuestion::Switched::Proxy;
+        q.proxyHost = "proxy.plant";
+        q.proxyPort = 3128;
+        EXPECT_EQ(web::firstHop(q).what, "site") << own;
+    }
+    for (const char* other : {"localhost.example", "mylocalhost", "128.0.0.1", "::2",
+                              "::ffff:10.0.0.1", "www.site.example"})
+        EXPECT_FALSE(web::isOwnMachine(other)) << other;
+}
+#endif
 
 }  // namespace
