@@ -5,15 +5,18 @@
 // reports when the program's window had been painted for the first time and its event loop
 // had gone idle; the time counts from just before the process was started. magcalc and the
 // floor program run alternately (the order flips from pair to pair) after a warm-up, under
-// the offscreen platform and under an X server of our own (Xvfb). Printed: medians, the
-// ratio of the medians and the median of the pair ratios; peak resident memory at that
-// moment; and, with the web panel live, the memory of the whole process tree.
+// the offscreen platform and under an X server of our own (Xvfb, with openbox where it is
+// installed). Printed: medians, the ratio of the medians and the median of the pair ratios;
+// peak resident memory at that moment; and, with the web panel live, the memory of the whole
+// process tree.
 //
 // The panels' site is a stand-in served by the benchmark on 127.0.0.1, reached through the
 // engine's proxy switch; the program's own site name does not resolve here. The program at
 // rest is measured with its site out of reach (that name; a closed port) and online (the
 // stand-in), beside the floor program and speedcrunch (a Debian calculator, started as it is):
-// processes, the engine mapped or not, resident memory, when the CPU went quiet.
+// processes, the engine mapped or not, resident memory, when the CPU went quiet. Online, the
+// program's own log says how long its site check took and how long it held the engine back,
+// set against one TCP round trip on 127.0.0.1.
 //
 //   magcalc_startup_bench [--pairs N] [--warmup N] [--live-runs N] [--rest-runs N]
 //                         [--platform offscreen|xcb|all] [--quiet-ms MS] [--verbose]
@@ -154,19 +157,31 @@ std::vector<std::string> siteEnvironment(std::vector<std::string> env, int proxy
     return env;
 }
 
+// A TCP socket bound to a free port on 127.0.0.1, *address filled in; -1 when it cannot be.
+int loopbackSocket(sockaddr_in* address)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    *address = {};
+    address->sin_family = AF_INET;
+    address->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof *address;
+    if (fd >= 0
+        && (::bind(fd, reinterpret_cast<sockaddr*>(address), size) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr*>(address), &size) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // A stand-in for the maker's site on 127.0.0.1: every request gets the same small page.
 class StandInSite {
 public:
     StandInSite()
     {
-        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof a;
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&a), size) != 0
-            || ::listen(fd_, 64) != 0
-            || ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0)
+        fd_ = loopbackSocket(&a);
+        if (fd_ < 0 || ::listen(fd_, 64) != 0)
             return;
         port_ = ntohs(a.sin_port);
         thread_ = std::thread([this] { serve(); });
@@ -220,17 +235,12 @@ private:
 // A port on 127.0.0.1 on which nothing listens (connections to it are refused).
 int closedPort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), size) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
-        port = ntohs(a.sin_port);
+    const int fd = loopbackSocket(&a);
+    if (fd < 0)
+        return 0;
     ::close(fd);
-    return port;
+    return ntohs(a.sin_port);
 }
 
 // The stand-in that the pages of the live runs come from.
@@ -383,7 +393,8 @@ std::optional<double> distinctResidentMb(const std::vector<int>& pids)
     return double(frames.size()) * 4096 / (1024 * 1024);
 }
 
-// An X server of our own for the xcb runs.
+// An X server of our own for the xcb runs, with a window manager (openbox) where there is one:
+// a desktop maps, frames and activates the program's windows.
 class Xvfb {
 public:
     bool start(bool verbose)
@@ -407,10 +418,24 @@ public:
             return false;
         }
         display_ = ":" + *line;
+        if (::access("/usr/bin/openbox", X_OK) == 0) {
+            std::vector<std::string> env = baseEnvironment();
+            env.push_back("DISPLAY=" + display_);
+            windowManager_ = spawn({"openbox"}, env, {}, verbose);
+            // Until it has taken the screen (it selects the root window's redirection).
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
         return true;
     }
+    bool windowManager() const { return windowManager_ > 0; }
     void stop()
     {
+        if (windowManager_ > 0) {
+            ::kill(windowManager_, SIGTERM);
+            int status = 0;
+            ::waitpid(windowManager_, &status, 0);
+        }
+        windowManager_ = -1;
         if (pid_ > 0) {
             ::kill(pid_, SIGTERM);
             int status = 0;
@@ -423,6 +448,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    pid_t windowManager_ = -1;
     std::string display_;
 };
 
@@ -442,6 +468,7 @@ struct Sample {
 struct Platform {
     std::string name;     // QT_QPA_PLATFORM
     std::string display;  // for xcb
+    std::string note;     // what else runs, for the heading
 };
 
 // The environment of a run: the platform, and the engine's proxy (see siteEnvironment()).
@@ -731,14 +758,11 @@ void readCheckLog(int fd, RestSample& s)
 // (the kernel answers it; nothing is accepted) over many tries.
 double loopbackRoundTripMs()
 {
-    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof a;
+    const int listener = loopbackSocket(&a);
+    const socklen_t size = sizeof a;
     std::vector<double> ms;
-    if (::bind(listener, reinterpret_cast<sockaddr*>(&a), size) == 0 && ::listen(listener, 256) == 0
-        && ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &size) == 0) {
+    if (listener >= 0 && ::listen(listener, 256) == 0) {
         for (int i = 0; i < 101; ++i) {
             const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
             const std::int64_t t0 = nowNs();
@@ -1029,7 +1053,7 @@ void printLive(const std::vector<double>& ms, const std::vector<double>& rss,
 void measurePlatform(const Platform& platform, const Program& app, const Program& floor,
                      const Program* today, const Options& opt)
 {
-    std::printf("\n-- platform %s --\n", platform.name.c_str());
+    std::printf("\n-- platform %s%s --\n", platform.name.c_str(), platform.note.c_str());
     for (int i = 0; i < opt.warmup; ++i) {
         runOnce(app, platform, opt, false);
         runOnce(floor, platform, opt, false);
@@ -1167,7 +1191,7 @@ int main(int argc, char** argv)
         opt.quietMs);
 
     for (const std::string& name : opt.platforms) {
-        Platform platform{name, ""};
+        Platform platform{name, "", ""};
         Xvfb xvfb;
         if (name == "xcb") {
             if (!xvfb.start(opt.verbose)) {
@@ -1176,6 +1200,7 @@ int main(int argc, char** argv)
                 continue;
             }
             platform.display = xvfb.display();
+            platform.note = xvfb.windowManager() ? " (Xvfb with openbox)" : " (Xvfb alone)";
         }
         measurePlatform(platform, app, floor, today ? &*today : nullptr, opt);
     }

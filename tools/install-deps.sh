@@ -5,8 +5,8 @@
 # apt-get (with sudo when not root). Nothing is fetched from anywhere but apt's sources.
 #
 #   tools/install-deps.sh            build, run and test
-#   tools/install-deps.sh bench      + what the benchmarks need (Xvfb; speedcrunch, a peer measured
-#                                      beside, where the release has it)
+#   tools/install-deps.sh bench      + what the benchmarks need (Xvfb with openbox; speedcrunch, a
+#                                      peer measured beside, where the release has it)
 #   tools/install-deps.sh fuzz       + the release's clang and its sanitizer runtimes
 #   tools/install-deps.sh desktop    + the real desktop pieces the desktop tests start: X server,
 #                                      window managers, Wayland compositors (weston, mutter,
@@ -46,7 +46,7 @@ packages=(
 )
 for extra in "$@"; do
   case "$extra" in
-    bench) packages+=(xvfb xauth)
+    bench) packages+=(xvfb xauth openbox)
       # The peer measured beside, where the release has it (Debian 13 has none).
       if apt-cache show speedcrunch >/dev/null 2>&1; then packages+=(speedcrunch); fi ;;
     fuzz)

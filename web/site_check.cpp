@@ -32,20 +32,12 @@ SiteQuestion questionFor(const QUrl& url, const SwitchedProxy& switched)
     q.url = url.toEncoded().toStdString();
     q.host = url.host(QUrl::FullyEncoded).toStdString();
     q.port = url.port(80);
-    switch (switched.kind) {
-    case SwitchedProxy::NotNamed:
-        q.switched = SiteQuestion::Switched::NotNamed;
-        break;
-    case SwitchedProxy::Direct:
-        q.switched = SiteQuestion::Switched::Direct;
-        break;
-    case SwitchedProxy::Proxy:
-        q.switched = SiteQuestion::Switched::Proxy;
-        break;
-    case SwitchedProxy::Unknown:
-        q.switched = SiteQuestion::Switched::Unknown;
-        break;
-    }
+    constexpr SiteQuestion::Switched kByKind[] = {
+        SiteQuestion::Switched::NotNamed, SiteQuestion::Switched::Direct,
+        SiteQuestion::Switched::Proxy, SiteQuestion::Switched::Unknown};
+    static_assert(SwitchedProxy::NotNamed == 0 && SwitchedProxy::Direct == 1
+                  && SwitchedProxy::Proxy == 2 && SwitchedProxy::Unknown == 3);
+    q.switched = kByKind[switched.kind];
     q.proxyHost = switched.host.toStdString();
     q.proxyPort = switched.port;
     return q;
