@@ -10,8 +10,15 @@
 
 #include "web/browser_start.h"
 #include "web/engine_switches.h"
-#if MAGCALC_WEBENGINE
+#ifndef _WIN32
 #include "web/site_answers.h"
+
+#include <cstdlib>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -188,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProxySwitchCase{"Lookalike", "--proxy-servers=a:1 --xproxy-server=b:2", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-#if MAGCALC_WEBENGINE
+#ifndef _WIN32
 // The system's proxy list (libproxy's answer, in its order) as the hop the site check asks, the
 // way Qt reads such a list for an http request.
 struct SystemListCase {
@@ -251,6 +258,61 @@ TEST(SiteCheckHop, OwnMachineGoesDirect)
     for (const char* other : {"localhost.example", "mylocalhost", "128.0.0.1", "::2",
                               "::ffff:10.0.0.1", "www.site.example"})
         EXPECT_FALSE(web::isOwnMachine(other)) << other;
+}
+
+// A socket bound to a free port on 127.0.0.1, listening or not; its port.
+struct LoopbackPort {
+    explicit LoopbackPort(bool listening)
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof a;
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), size) == 0
+            && (!listening || ::listen(fd, 4) == 0)
+            && ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size) == 0)
+            port = ntohs(a.sin_port);
+    }
+    ~LoopbackPort() { ::close(fd); }
+    int fd = -1;
+    int port = 0;
+};
+
+// The connection is opened for real: a listening port answers; a port bound but not
+// listening refuses; a deadline already over asks nothing.
+TEST(SiteCheckHop, ConnectsOnlyWhereSomethingListens)
+{
+    const LoopbackPort open(true), closed(false);
+    ASSERT_NE(open.port, 0);
+    ASSERT_NE(closed.port, 0);
+    const std::int64_t later = web::monotonicMs() + 3000;
+    EXPECT_TRUE(web::connects({"127.0.0.1", open.port, "site"}, later));
+    EXPECT_TRUE(web::connects({"localhost", open.port, "site"}, later));
+    EXPECT_FALSE(web::connects({"127.0.0.1", closed.port, "site"}, later));
+    EXPECT_FALSE(web::connects({"127.0.0.1", open.port, "site"}, web::monotonicMs() - 1));
+}
+
+// With no engine switch, the system's proxy is libproxy's word, which reads the environment's
+// http_proxy (and no_proxy) as Qt's own question would.
+TEST(SiteCheckHop, SystemProxyFromTheEnvironment)
+{
+    ::setenv("http_proxy", "http://127.0.0.1:3128", 1);
+    ::setenv("no_proxy", "nearby.example", 1);
+    web::SiteQuestion far;
+    far.url = "http://www.site.example/page";
+    far.host = "www.site.example";
+    web::SiteQuestion near = far;
+    near.url = "http://nearby.example/page";
+    near.host = "nearby.example";
+    const web::Hop farHop = web::firstHop(far), nearHop = web::firstHop(near);
+    ::unsetenv("http_proxy");
+    ::unsetenv("no_proxy");
+    EXPECT_EQ(farHop, (web::Hop{"127.0.0.1", 3128, "proxy"}));
+    EXPECT_EQ(nearHop, (web::Hop{"nearby.example", 80, "site"}));
+    // The engine's own switch comes first.
+    far.switched = web::SiteQuestion::Switched::Direct;
+    EXPECT_EQ(web::firstHop(far), (web::Hop{"www.site.example", 80, "site"}));
 }
 #endif
 
