@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -40,6 +42,7 @@
 #include "frequency/frequency_model.h"
 #include "frequency/frequency_plot.h"
 #include "frequency/frequency_window.h"
+#include "frequency/plot_start.h"
 #include "tests/support/gui_helpers.h"
 #include "ui/colours.h"
 
@@ -142,6 +145,10 @@ protected:
         return h;
     }
 
+    // Checks the window's copy and its CSV save as a user works them.
+    void expectCopiesItsTable(FrequencyWindow* w);
+    void expectSavesTheCommandsCsv(FrequencyWindow* w);
+
     QPointer<ConductorWindow> conductor;
 };
 
@@ -176,6 +183,67 @@ void typeIntoSaveDialog(const char* dialogName, const QString& path)
     retype(name, path);
     pressEnter(name);
     QApplication::processEvents();
+}
+
+// Ctrl+C in the table: its rows on the clipboard as tab-separated lines and as HTML.
+void FrequencyWindowTest::expectCopiesItsTable(FrequencyWindow* w)
+{
+    QTableWidget* t = table(w);
+    focus(t);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QStringList lines = data->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), t->rowCount() + 1);
+    EXPECT_EQ(lines[0].split(QLatin1Char('\t')).mid(1), headers(w));
+    const QStringList working = row(w, u("工作频率"));
+    EXPECT_TRUE(lines.contains(QStringList(u("工作频率")).join(QString()) + QLatin1Char('\t')
+                               + working.join(QLatin1Char('\t'))));
+    const QString html = data->html();
+    EXPECT_TRUE(html.contains(u("<caption>频率特性</caption>")));
+    EXPECT_TRUE(html.contains(u("<th>Rac/Rdc 精确</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>") + working.at(4) + QStringLiteral("</td>")));
+}
+
+// 保存CSV… writes the command's CSV for the window's inputs; a place where no file can be
+// made gets a message, and nothing else changes.
+void FrequencyWindowTest::expectSavesTheCommandsCsv(FrequencyWindow* w)
+{
+    QTemporaryDir dir;
+    // A plain name: wine (the Windows build's tests) makes its files under the Unix locale's
+    // encoding, which under the Windows name of a comma-decimal locale holds no Chinese.
+    const QString path = dir.filePath(QStringLiteral("frequency.csv"));
+    click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
+    typeIntoSaveDialog("SaveCsvDialog", path);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly))
+        << "saved: " << QDir(dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString()
+        << (shownTopLevel("SaveCsvDialog") ? " (the dialog is still open)" : "")
+        << (shownTopLevel("SaveFailedMessage")
+                ? qobject_cast<QMessageBox*>(shownTopLevel("SaveFailedMessage"))
+                      ->text()
+                      .toStdString()
+                : std::string());
+    EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
+
+    // A place where no file can be made, not even by root (a folder that is a file): a
+    // message, and nothing else changes.
+    const QStringList before = row(w, u("工作频率"));
+    const QString unwritable = path + QStringLiteral("/again.csv");
+    click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
+    typeIntoSaveDialog("SaveCsvDialog", unwritable);
+    auto* box = waitForTopLevel<QMessageBox>("SaveFailedMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(unwritable)));
+    box->button(QMessageBox::Ok)->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(saved.seek(0));
+    EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
+    EXPECT_EQ(row(w, u("工作频率")), before);
+    EXPECT_EQ(field(w, "TxtWireD")->text(), u("1"));
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(FrequencyWindowTest, OpensOnceByShortcutAndRaisesTheSameWindow)
@@ -309,62 +377,14 @@ TEST_F(FrequencyWindowTest, CopiesItsTableAsTabsAndHtml)
 {
     FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
-    QTableWidget* t = table(w);
-    focus(t);
-    QApplication::clipboard()->clear();
-    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
-    QApplication::processEvents();
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    ASSERT_NE(data, nullptr);
-    const QStringList lines = data->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), t->rowCount() + 1);
-    EXPECT_EQ(lines[0].split(QLatin1Char('\t')).mid(1), headers(w));
-    const QStringList working = row(w, u("工作频率"));
-    EXPECT_TRUE(lines.contains(QStringList(u("工作频率")).join(QString()) + QLatin1Char('\t')
-                               + working.join(QLatin1Char('\t'))));
-    const QString html = data->html();
-    EXPECT_TRUE(html.contains(u("<caption>频率特性</caption>")));
-    EXPECT_TRUE(html.contains(u("<th>Rac/Rdc 精确</th>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<td>") + working.at(4) + QStringLiteral("</td>")));
+    expectCopiesItsTable(w);
 }
 
 TEST_F(FrequencyWindowTest, SavesTheCommandsCsvAndTellsOfAnUnwritablePlace)
 {
     FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
-    QTemporaryDir dir;
-    // A plain name: wine (the Windows build's tests) makes its files under the Unix locale's
-    // encoding, which under the Windows name of a comma-decimal locale holds no Chinese.
-    const QString path = dir.filePath(QStringLiteral("frequency.csv"));
-    click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
-    typeIntoSaveDialog("SaveCsvDialog", path);
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly))
-        << "saved: " << QDir(dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString()
-        << (shownTopLevel("SaveCsvDialog") ? " (the dialog is still open)" : "")
-        << (shownTopLevel("SaveFailedMessage")
-                ? qobject_cast<QMessageBox*>(shownTopLevel("SaveFailedMessage"))
-                      ->text()
-                      .toStdString()
-                : std::string());
-    EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
-
-    // A place where no file can be made, not even by root (a folder that is a file): a
-    // message, and nothing else changes.
-    const QStringList before = row(w, u("工作频率"));
-    const QString unwritable = path + QStringLiteral("/again.csv");
-    click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
-    typeIntoSaveDialog("SaveCsvDialog", unwritable);
-    auto* box = waitForTopLevel<QMessageBox>("SaveFailedMessage");
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(unwritable)));
-    box->button(QMessageBox::Ok)->click();
-    QApplication::processEvents();
-    ASSERT_TRUE(saved.seek(0));
-    EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
-    EXPECT_EQ(row(w, u("工作频率")), before);
-    EXPECT_EQ(field(w, "TxtWireD")->text(), u("1"));
-    EXPECT_TRUE(w->isVisible());
+    expectSavesTheCommandsCsv(w);
 }
 
 // The plot saved through its dialog as path (its suffix says the format); the file's bytes.
@@ -669,6 +689,73 @@ TEST_F(FrequencyWindowTest, TheSavedSvgDrawsAsThePng)
         EXPECT_GT(covered(inSvg, a, isColour), 0.9) << what;
     }
     EXPECT_GE(curves, 4);
+}
+
+// Where the plot module is missing the window still works: a note in the plot's place,
+// which a screen reader reads; the table, its copy and its CSV as always; no picture to save,
+// and the button says why. The window looks for the module beside the program: this test
+// runs itself again from a copy of this program in a folder without it.
+TEST_F(FrequencyWindowTest, WorksWithoutItsPlotModule)
+{
+    if (QFileInfo::exists(frequency::plotModulePath())) {
+        QTemporaryDir dir;
+        const QString self = QCoreApplication::applicationFilePath();
+        const QString copy = dir.filePath(QFileInfo(self).fileName());
+        ASSERT_TRUE(QFile::copy(self, copy));
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(copy, {QStringLiteral("--gtest_filter=FrequencyWindowTest.WorksWithoutItsPlotModule")});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        const std::string out = run.readAll().toStdString();
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << out;
+        EXPECT_EQ(run.exitCode(), 0) << out;
+        EXPECT_NE(out.find("[       OK ] FrequencyWindowTest.WorksWithoutItsPlotModule"),
+                  std::string::npos)
+            << out;
+        return;
+    }
+    FrequencyWindow* w = openOnTheWire();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->plot(), nullptr);
+    auto* note = find<QLabel>(w, QStringLiteral("FrequencyPlot"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), u("曲线图不可用：找不到绘图模块"));
+    // In the window, clear of the table, its text whole.
+    const QRect place(note->mapTo(w, QPoint(0, 0)), note->size());
+    EXPECT_TRUE(w->rect().contains(place));
+    EXPECT_FALSE(place.intersects(QRect(table(w)->mapTo(w, QPoint(0, 0)), table(w)->size())));
+    EXPECT_GE(note->width(), note->sizeHint().width());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(note);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), note->text());
+    EXPECT_FALSE(spoken->state().invisible);
+
+    // The table follows the keys, and copies and saves as with a plot.
+    retype(field(w, "TxtF"), QStringLiteral("250"));
+    ASSERT_FALSE(row(w, u("工作频率")).isEmpty());
+    EXPECT_EQ(row(w, u("工作频率")).first().toDouble(), 250000.0);
+    expectCopiesItsTable(w);
+    expectSavesTheCommandsCsv(w);
+
+    // Nothing to save as a picture: the button is off and says why, so is the table's entry.
+    auto* saveImage = find<QPushButton>(w, QStringLiteral("CmdSaveImage"));
+    EXPECT_FALSE(saveImage->isEnabled());
+    EXPECT_FALSE(saveImage->toolTip().isEmpty());
+    QTableWidget* t = table(w);
+    QMenu* menu = openContextMenu(t->viewport());
+    ASSERT_NE(menu, nullptr);
+    bool listed = false;
+    for (QAction* a : menu->actions())
+        if (a->text() == saveImage->text()) {
+            listed = true;
+            EXPECT_FALSE(a->isEnabled());
+        }
+    EXPECT_TRUE(listed);
+    menu->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(FrequencyWindowTest, ClosesWithItsConductorWindow)
