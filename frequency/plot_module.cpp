@@ -190,12 +190,10 @@ public:
             return bytes;
         }
         if (format == "svg")
-            return frequency::svgPicture(size(), accessibleName(), accessibleDescription(),
-                                         [&](QPainter& painter) {
-                                             self->render(&painter,
-                                                          QRectF(QPointF(0, 0), QSizeF(size())),
-                                                          rect());
-                                         });
+            return frequency::svgPicture(
+                size(), accessibleName(), accessibleDescription(), [&](QPainter& painter) {
+                    self->render(&painter, QRectF(QPointF(0, 0), QSizeF(size())), rect());
+                });
         return {};
     }
 

@@ -61,11 +61,21 @@ QByteArray escaped(const QString& text)
     QByteArray out;
     for (const char c : text.toUtf8()) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
         default:
             if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\n' || c == '\r')
                 out += c;
@@ -100,14 +110,25 @@ QByteArray strokeAttributes(const QPen& pen)
     QByteArray a = colourAttributes("stroke", brushColour(pen.brush()));
     a += " stroke-width=\"" + number(width) + '"';
     switch (pen.capStyle()) {
-    case Qt::FlatCap: a += " stroke-linecap=\"butt\""; break;
-    case Qt::RoundCap: a += " stroke-linecap=\"round\""; break;
-    default: a += " stroke-linecap=\"square\""; break;
+    case Qt::FlatCap:
+        a += " stroke-linecap=\"butt\"";
+        break;
+    case Qt::RoundCap:
+        a += " stroke-linecap=\"round\"";
+        break;
+    default:
+        a += " stroke-linecap=\"square\"";
+        break;
     }
     switch (pen.joinStyle()) {
-    case Qt::RoundJoin: a += " stroke-linejoin=\"round\""; break;
-    case Qt::BevelJoin: a += " stroke-linejoin=\"bevel\""; break;
-    default: a += " stroke-linejoin=\"miter\" stroke-miterlimit=\"" + number(pen.miterLimit()) + '"';
+    case Qt::RoundJoin:
+        a += " stroke-linejoin=\"round\"";
+        break;
+    case Qt::BevelJoin:
+        a += " stroke-linejoin=\"bevel\"";
+        break;
+    default:
+        a += " stroke-linejoin=\"miter\" stroke-miterlimit=\"" + number(pen.miterLimit()) + '"';
     }
     if (pen.style() != Qt::SolidLine) {
         QByteArray dashes;
@@ -139,10 +160,18 @@ QByteArray pathData(const QPainterPath& path)
     for (int i = 0; i < path.elementCount(); ++i) {
         const QPainterPath::Element& e = path.elementAt(i);
         switch (e.type) {
-        case QPainterPath::MoveToElement: d += 'M'; break;
-        case QPainterPath::LineToElement: d += 'L'; break;
-        case QPainterPath::CurveToElement: d += 'C'; break;
-        case QPainterPath::CurveToDataElement: d += ' '; break;
+        case QPainterPath::MoveToElement:
+            d += 'M';
+            break;
+        case QPainterPath::LineToElement:
+            d += 'L';
+            break;
+        case QPainterPath::CurveToElement:
+            d += 'C';
+            break;
+        case QPainterPath::CurveToDataElement:
+            d += ' ';
+            break;
         }
         appendNumber(d, e.x);
         d += ' ';
@@ -166,9 +195,8 @@ QByteArray pointList(const QList<QPointF>& points)
 
 QByteArray matrix(const QTransform& t)
 {
-    return " transform=\"matrix(" + number(t.m11()) + ' ' + number(t.m12()) + ' '
-           + number(t.m21()) + ' ' + number(t.m22()) + ' ' + number(t.dx()) + ' '
-           + number(t.dy()) + ")\"";
+    return " transform=\"matrix(" + number(t.m11()) + ' ' + number(t.m12()) + ' ' + number(t.m21())
+           + ' ' + number(t.m22()) + ' ' + number(t.dx()) + ' ' + number(t.dy()) + ")\"";
 }
 
 // The painter's state as the elements take it over, and the elements written so far.
@@ -181,8 +209,7 @@ public:
                        & ~PaintEngineFeatures(PorterDuff) & ~PaintEngineFeatures(BlendModes)
                        & ~PaintEngineFeatures(RasterOpModes)),
           dpi_(dpi)
-    {
-    }
+    {}
 
     QByteArray elements;
 
@@ -251,10 +278,10 @@ public:
             elements += "<polyline points=\"" + pointList(list) + "\" fill=\"none\""
                         + strokeAttributes(pen_) + common(local) + "/>\n";
         else
-            elements += "<polygon points=\"" + pointList(list) + '"'
-                        + fillAttributes(brush_, mode == OddEvenMode ? Qt::OddEvenFill
-                                                                     : Qt::WindingFill)
-                        + strokeAttributes(pen_) + common(local) + "/>\n";
+            elements +=
+                "<polygon points=\"" + pointList(list) + '"'
+                + fillAttributes(brush_, mode == OddEvenMode ? Qt::OddEvenFill : Qt::WindingFill)
+                + strokeAttributes(pen_) + common(local) + "/>\n";
     }
 
     // Lines that go on where the last one ended, in the same pen, become one polyline: a
@@ -364,9 +391,10 @@ private:
     QByteArray fontAttributes(const QFont& font) const
     {
         const qreal px = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * dpi_ / 72.0;
-        QByteArray a = " font-family=\"" + escaped(QLatin1Char('\'') + font.family()
-                                                   + QStringLiteral("', sans-serif"))
-                       + "\" font-size=\"" + number(px) + '"';
+        QByteArray a =
+            " font-family=\""
+            + escaped(QLatin1Char('\'') + font.family() + QStringLiteral("', sans-serif"))
+            + "\" font-size=\"" + number(px) + '"';
         if (font.weight() != QFont::Normal)
             a += " font-weight=\"" + QByteArray::number(int(font.weight())) + '"';
         if (font.style() == QFont::StyleItalic)
@@ -438,15 +466,16 @@ private:
     void flush()
     {
         switch (pending_.kind) {
-        case Pending::None: break;
+        case Pending::None:
+            break;
         case Pending::Line:
             elements += "<polyline points=\"" + pointList(pending_.points) + '"'
                         + pending_.attributes + "/>\n";
             break;
         case Pending::Text:
-            elements += "<text x=\"" + number(pending_.at.x()) + "\" y=\""
-                        + number(pending_.at.y()) + "\" xml:space=\"preserve\""
-                        + pending_.attributes + '>' + escaped(pending_.text) + "</text>\n";
+            elements += "<text x=\"" + number(pending_.at.x()) + "\" y=\"" + number(pending_.at.y())
+                        + "\" xml:space=\"preserve\"" + pending_.attributes + '>'
+                        + escaped(pending_.text) + "</text>\n";
             break;
         }
         pending_ = {};
@@ -480,19 +509,29 @@ protected:
     int metric(PaintDeviceMetric m) const override
     {
         switch (m) {
-        case PdmWidth: return size_.width();
-        case PdmHeight: return size_.height();
-        case PdmWidthMM: return qRound(size_.width() * 25.4 / dpi_);
-        case PdmHeightMM: return qRound(size_.height() * 25.4 / dpi_);
-        case PdmNumColors: return INT_MAX;
-        case PdmDepth: return 32;
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmWidthMM:
+            return qRound(size_.width() * 25.4 / dpi_);
+        case PdmHeightMM:
+            return qRound(size_.height() * 25.4 / dpi_);
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
         case PdmDpiX:
         case PdmDpiY:
         case PdmPhysicalDpiX:
-        case PdmPhysicalDpiY: return qRound(dpi_);
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return qRound(devicePixelRatioFScale());
-        default: return QPaintDevice::metric(m);
+        case PdmPhysicalDpiY:
+            return qRound(dpi_);
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return qRound(devicePixelRatioFScale());
+        default:
+            return QPaintDevice::metric(m);
         }
     }
 

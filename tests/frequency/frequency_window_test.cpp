@@ -13,8 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QGroupBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLegend>
@@ -436,8 +436,8 @@ QList<ChartLine> chartLines(QWidget* plot)
         auto* series = qobject_cast<QLineSeries*>(s);
         if (!series || !series->isVisible())
             continue;
-        ChartLine line{series->name(), series->pen().color(), series->pen().style() != Qt::SolidLine,
-                       {}, {}};
+        ChartLine line{
+            series->name(), series->pen().color(), series->pen().style() != Qt::SolidLine, {}, {}};
         for (const QPointF& p : series->points()) {
             const QPointF inChart = chart->mapToPosition(p, series);
             line.at << view->viewportTransform().map(chart->mapToScene(inChart));
@@ -508,9 +508,8 @@ SvgContent readSvg(const QByteArray& bytes)
             svg.texts << xml.readElementText();
         } else if (name == QLatin1String("polyline") || name == QLatin1String("path")
                    || name == QLatin1String("polygon")) {
-            const QString geometry = a.value(QLatin1String(name == QLatin1String("path") ? "d"
-                                                                                          : "points"))
-                                         .toString();
+            const QString geometry =
+                a.value(QLatin1String(name == QLatin1String("path") ? "d" : "points")).toString();
             QList<QPointF> points = pairs(numbers(geometry));
             if (a.hasAttribute(QLatin1String("transform"))) {
                 QString m = a.value(QLatin1String("transform")).toString();
@@ -522,9 +521,8 @@ SvgContent readSvg(const QByteArray& bytes)
             }
             const QString stroke = a.value(QLatin1String("stroke")).toString();
             if (!stroke.isEmpty() && stroke != QLatin1String("none"))
-                svg.strokes << SvgContent::Stroke{stroke,
-                                                  a.hasAttribute(QLatin1String("stroke-dasharray")),
-                                                  points};
+                svg.strokes << SvgContent::Stroke{
+                    stroke, a.hasAttribute(QLatin1String("stroke-dasharray")), points};
         }
     }
     if (xml.hasError())
@@ -590,7 +588,8 @@ TEST_F(FrequencyWindowTest, SavesThePlotAsPngAndSvg)
                 vertices << s.points;
                 dashed = dashed || s.dashed;
             }
-        ASSERT_FALSE(vertices.isEmpty()) << line.name.toStdString() << " in " << colour.toStdString();
+        ASSERT_FALSE(vertices.isEmpty())
+            << line.name.toStdString() << " in " << colour.toStdString();
         EXPECT_EQ(dashed, line.dashed) << line.name.toStdString();
         int missed = 0;
         for (const QPointF& p : line.at) {
@@ -653,7 +652,8 @@ TEST_F(FrequencyWindowTest, TheSavedSvgDrawsAsThePng)
     // Each curve's colour covers the same pixels in both, within three pixels.
     auto near = [](const QColor& c, const QColor& to) {
         return std::max({std::abs(c.red() - to.red()), std::abs(c.green() - to.green()),
-                         std::abs(c.blue() - to.blue())}) <= 40;
+                         std::abs(c.blue() - to.blue())})
+               <= 40;
     };
     auto mask = [&](const QImage& image, const QColor& colour) {
         QList<QPoint> points;
@@ -704,7 +704,8 @@ TEST_F(FrequencyWindowTest, WorksWithoutItsPlotModule)
         ASSERT_TRUE(QFile::copy(self, copy));
         QProcess run;
         run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(copy, {QStringLiteral("--gtest_filter=FrequencyWindowTest.WorksWithoutItsPlotModule")});
+        run.start(copy,
+                  {QStringLiteral("--gtest_filter=FrequencyWindowTest.WorksWithoutItsPlotModule")});
         ASSERT_TRUE(run.waitForFinished(120000));
         const std::string out = run.readAll().toStdString();
         EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << out;
