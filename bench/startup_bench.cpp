@@ -50,8 +50,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int kProbeFd = 100;    // where a started program finds the probe's pipe
-constexpr int kDisplayFd = 101;  // where Xvfb writes its display number
+constexpr int kProbeFd = 100;   // where a started program finds the probe's pipe
+constexpr int kServerFd = 101;  // where Xvfb and dbus-daemon name themselves
 
 std::int64_t nowNs()
 {
@@ -381,17 +381,20 @@ std::optional<double> distinctResidentMb(const std::vector<int>& pids)
     return double(frames.size()) * 4096 / (1024 * 1024);
 }
 
-// An X server of our own for the xcb runs.
-class Xvfb {
+// A server of our own that names itself on a pipe as it is ready: Xvfb its display number
+// (-displayfd), dbus-daemon its address (--print-address). It ends with the run.
+class NamingServer {
 public:
-    bool start(bool verbose)
+    // argv with kNameFd where it names the descriptor the server names itself on.
+    bool start(std::vector<std::string> argv, bool verbose)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return false;
-        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
-                      "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                     baseEnvironment(), {{fds[1], kDisplayFd}}, verbose);
+        for (std::string& a : argv)
+            if (const auto at = a.find(kNameFd); at != std::string::npos)
+                a.replace(at, std::strlen(kNameFd), std::to_string(kServerFd));
+        pid_ = spawn(argv, baseEnvironment(), {{fds[1], kServerFd}}, verbose);
         ::close(fds[1]);
         if (pid_ < 0) {
             ::close(fds[0]);
@@ -404,24 +407,27 @@ public:
             stop();
             return false;
         }
-        display_ = ":" + *line;
+        name_ = *line;
         return true;
     }
     void stop()
     {
         if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
+            // Its process group: what the bus started for its clients goes with it.
+            ::kill(-pid_, SIGTERM);
             int status = 0;
             ::waitpid(pid_, &status, 0);
         }
         pid_ = -1;
     }
-    ~Xvfb() { stop(); }
-    const std::string& display() const { return display_; }
+    ~NamingServer() { stop(); }
+    const std::string& name() const { return name_; }
+
+    static constexpr const char* kNameFd = "{fd}";
 
 private:
     pid_t pid_ = -1;
-    std::string display_;
+    std::string name_;
 };
 
 struct Sample {
@@ -440,6 +446,7 @@ struct Sample {
 struct Platform {
     std::string name;     // QT_QPA_PLATFORM
     std::string display;  // for xcb
+    std::string bus;      // for xcb: the session bus of our own
 };
 
 // The environment of a run: the platform, and the engine's proxy (see siteEnvironment()).
@@ -449,6 +456,12 @@ std::vector<std::string> runEnvironment(const Platform& platform, int proxyPort)
     env.push_back("QT_QPA_PLATFORM=" + platform.name);
     if (!platform.display.empty())
         env.push_back("DISPLAY=" + platform.display);
+    if (!platform.bus.empty()) {
+        std::erase_if(env, [](const std::string& kv) {
+            return kv.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0;
+        });
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + platform.bus);
+    }
     return env;
 }
 
@@ -1051,15 +1064,23 @@ int main(int argc, char** argv)
         opt.quietMs);
 
     for (const std::string& name : opt.platforms) {
-        Platform platform{name, ""};
-        Xvfb xvfb;
+        Platform platform{name, "", ""};
+        NamingServer xvfb, bus;
         if (name == "xcb") {
-            if (!xvfb.start(opt.verbose)) {
+            if (!xvfb.start({"Xvfb", "-displayfd", NamingServer::kNameFd, "-screen", "0",
+                             "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                            opt.verbose)) {
                 std::printf("\n-- platform xcb: skipped (Xvfb could not be started;"
                             " tools/install-deps.sh bench installs it) --\n");
                 continue;
             }
-            platform.display = xvfb.display();
+            platform.display = ":" + xvfb.name();
+            // Without a session bus a program on an X display has D-Bus start one for it
+            // (autolaunch), in the run's time, and that bus outlives the run and the X server.
+            if (bus.start({"dbus-daemon", "--session", "--nofork",
+                           std::string("--print-address=") + NamingServer::kNameFd},
+                          opt.verbose))
+                platform.bus = bus.name();
         }
         measurePlatform(platform, app, floor, today ? &*today : nullptr, opt);
     }
