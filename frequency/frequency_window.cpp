@@ -88,10 +88,14 @@ FrequencyWindow::FrequencyWindow(const StartValues& start, QWidget* owner) : QWi
         plotWidget->setAccessibleName(plotName());
         plot_->setValueText([this](double hz) { return valueTextAt(hz); });
     } else {
-        // Without the module the table stands alone; the place says why.
+        // Without the module the table stands alone; the place says why, and so does the
+        // button that has no picture to save.
         auto* missing = new QLabel(QString::fromUtf8("曲线图不可用：找不到绘图模块"), this);
         missing->setAlignment(Qt::AlignCenter);
+        missing->setWordWrap(true);
         plotWidget = missing;
+        c_.saveImage->setEnabled(false);
+        c_.saveImage->setToolTip(QString::fromUtf8("找不到绘图模块，没有可保存的图片"));
     }
     plotWidget->setObjectName(QLatin1String(kPlotName));
     plotWidget->setGeometry(plotPlace());
@@ -136,7 +140,8 @@ FrequencyWindow::FrequencyWindow(const StartValues& start, QWidget* owner) : QWi
         menu->addAction(copy);
         menu->addSeparator();
         menu->addAction(c_.saveCsv->text(), this, &FrequencyWindow::saveCsv);
-        menu->addAction(c_.saveImage->text(), this, &FrequencyWindow::saveImage);
+        menu->addAction(c_.saveImage->text(), this, &FrequencyWindow::saveImage)
+            ->setEnabled(c_.saveImage->isEnabled());
         menu->popup(c_.table->viewport()->mapToGlobal(at));
     });
 

@@ -23,16 +23,13 @@
 #include <QToolTip>
 #include <QValueAxis>
 
-#if MAGCALC_PLOT_SVG
-#include <QSvgGenerator>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <type_traits>
 
 #include "frequency/frequency_plot.h"
+#include "frequency/svg_picture.h"
 
 namespace {
 
@@ -192,32 +189,15 @@ public:
                 return {};
             return bytes;
         }
-#if MAGCALC_PLOT_SVG
-        if (format == "svg") {
-            QSvgGenerator svg;
-            svg.setOutputDevice(&buffer);
-            svg.setSize(size());
-            svg.setViewBox(QRect(QPoint(0, 0), size()));
-            svg.setTitle(accessibleName());
-            svg.setDescription(accessibleDescription());
-            QPainter painter(&svg);
-            painter.setRenderHint(QPainter::Antialiasing);
-            self->render(&painter, QRectF(QPointF(0, 0), QSizeF(size())), rect());
-            painter.end();
-            return bytes;
-        }
-#endif
+        if (format == "svg")
+            return frequency::svgPicture(
+                size(), accessibleName(), accessibleDescription(), [&](QPainter& painter) {
+                    self->render(&painter, QRectF(QPointF(0, 0), QSizeF(size())), rect());
+                });
         return {};
     }
 
-    QList<QByteArray> imageFormats() const override
-    {
-#if MAGCALC_PLOT_SVG
-        return {"png", "svg"};
-#else
-        return {"png"};
-#endif
-    }
+    QList<QByteArray> imageFormats() const override { return {"png", "svg"}; }
 
     QWidget* widget() override { return this; }
 

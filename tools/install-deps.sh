@@ -20,7 +20,8 @@
 #                                      what cross-building Qt's base needs
 #   tools/install-deps.sh lint       + Debian's checkers of the package and its files: lintian,
 #                                      appstreamcli, desktop-file-validate, man and groff,
-#                                      rsvg-convert (the scalable icon as desktops draw it)
+#                                      rsvg-convert (the scalable icon and the frequency
+#                                      window's SVG as another renderer draws them)
 #   tools/install-deps.sh format     + clang-format and git, for make format-check
 #   tools/install-deps.sh debootstrap  + what tools/test-debian13.sh needs to make its root
 #
@@ -37,7 +38,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-wayland libgl-dev
   libwayland-dev libwayland-bin wayland-protocols  # the Wayland protocols' client code (ui/)
   qt6-webengine-dev
-  qt6-charts-dev qt6-svg-dev  # the frequency window's plot module (SVG: its pictures as SVG)
+  qt6-charts-dev  # the frequency window's plot module
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei fonts-dejavu-core
   qt6-translations-l10n

@@ -5,30 +5,44 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QApplication>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
+#include <QLineSeries>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "conductor/conductor_window.h"
 #include "frequency/frequency_model.h"
 #include "frequency/frequency_plot.h"
 #include "frequency/frequency_window.h"
+#include "frequency/plot_start.h"
 #include "tests/support/gui_helpers.h"
 #include "ui/colours.h"
 
@@ -131,6 +145,10 @@ protected:
         return h;
     }
 
+    // Checks the window's copy and its CSV save as a user works them.
+    void expectCopiesItsTable(FrequencyWindow* w);
+    void expectSavesTheCommandsCsv(FrequencyWindow* w);
+
     QPointer<ConductorWindow> conductor;
 };
 
@@ -165,6 +183,67 @@ void typeIntoSaveDialog(const char* dialogName, const QString& path)
     retype(name, path);
     pressEnter(name);
     QApplication::processEvents();
+}
+
+// Ctrl+C in the table: its rows on the clipboard as tab-separated lines and as HTML.
+void FrequencyWindowTest::expectCopiesItsTable(FrequencyWindow* w)
+{
+    QTableWidget* t = table(w);
+    focus(t);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    const QStringList lines = data->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), t->rowCount() + 1);
+    EXPECT_EQ(lines[0].split(QLatin1Char('\t')).mid(1), headers(w));
+    const QStringList working = row(w, u("工作频率"));
+    EXPECT_TRUE(lines.contains(QStringList(u("工作频率")).join(QString()) + QLatin1Char('\t')
+                               + working.join(QLatin1Char('\t'))));
+    const QString html = data->html();
+    EXPECT_TRUE(html.contains(u("<caption>频率特性</caption>")));
+    EXPECT_TRUE(html.contains(u("<th>Rac/Rdc 精确</th>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>") + working.at(4) + QStringLiteral("</td>")));
+}
+
+// 保存CSV… writes the command's CSV for the window's inputs; a place where no file can be
+// made gets a message, and nothing else changes.
+void FrequencyWindowTest::expectSavesTheCommandsCsv(FrequencyWindow* w)
+{
+    QTemporaryDir dir;
+    // A plain name: wine (the Windows build's tests) makes its files under the Unix locale's
+    // encoding, which under the Windows name of a comma-decimal locale holds no Chinese.
+    const QString path = dir.filePath(QStringLiteral("frequency.csv"));
+    click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
+    typeIntoSaveDialog("SaveCsvDialog", path);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly))
+        << "saved: " << QDir(dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString()
+        << (shownTopLevel("SaveCsvDialog") ? " (the dialog is still open)" : "")
+        << (shownTopLevel("SaveFailedMessage")
+                ? qobject_cast<QMessageBox*>(shownTopLevel("SaveFailedMessage"))
+                      ->text()
+                      .toStdString()
+                : std::string());
+    EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
+
+    // A place where no file can be made, not even by root (a folder that is a file): a
+    // message, and nothing else changes.
+    const QStringList before = row(w, u("工作频率"));
+    const QString unwritable = path + QStringLiteral("/again.csv");
+    click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
+    typeIntoSaveDialog("SaveCsvDialog", unwritable);
+    auto* box = waitForTopLevel<QMessageBox>("SaveFailedMessage");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(unwritable)));
+    box->button(QMessageBox::Ok)->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(saved.seek(0));
+    EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
+    EXPECT_EQ(row(w, u("工作频率")), before);
+    EXPECT_EQ(field(w, "TxtWireD")->text(), u("1"));
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(FrequencyWindowTest, OpensOnceByShortcutAndRaisesTheSameWindow)
@@ -298,62 +377,157 @@ TEST_F(FrequencyWindowTest, CopiesItsTableAsTabsAndHtml)
 {
     FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
-    QTableWidget* t = table(w);
-    focus(t);
-    QApplication::clipboard()->clear();
-    QTest::keyClick(t, Qt::Key_C, Qt::ControlModifier);
-    QApplication::processEvents();
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    ASSERT_NE(data, nullptr);
-    const QStringList lines = data->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), t->rowCount() + 1);
-    EXPECT_EQ(lines[0].split(QLatin1Char('\t')).mid(1), headers(w));
-    const QStringList working = row(w, u("工作频率"));
-    EXPECT_TRUE(lines.contains(QStringList(u("工作频率")).join(QString()) + QLatin1Char('\t')
-                               + working.join(QLatin1Char('\t'))));
-    const QString html = data->html();
-    EXPECT_TRUE(html.contains(u("<caption>频率特性</caption>")));
-    EXPECT_TRUE(html.contains(u("<th>Rac/Rdc 精确</th>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<td>") + working.at(4) + QStringLiteral("</td>")));
+    expectCopiesItsTable(w);
 }
 
 TEST_F(FrequencyWindowTest, SavesTheCommandsCsvAndTellsOfAnUnwritablePlace)
 {
     FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
-    QTemporaryDir dir;
-    // A plain name: wine (the Windows build's tests) makes its files under the Unix locale's
-    // encoding, which under the Windows name of a comma-decimal locale holds no Chinese.
-    const QString path = dir.filePath(QStringLiteral("frequency.csv"));
-    click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
-    typeIntoSaveDialog("SaveCsvDialog", path);
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly))
-        << "saved: " << QDir(dir.path()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString()
-        << (shownTopLevel("SaveCsvDialog") ? " (the dialog is still open)" : "")
-        << (shownTopLevel("SaveFailedMessage")
-                ? qobject_cast<QMessageBox*>(shownTopLevel("SaveFailedMessage"))
-                      ->text()
-                      .toStdString()
-                : std::string());
-    EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
+    expectSavesTheCommandsCsv(w);
+}
 
-    // A place where no file can be made, not even by root (a folder that is a file): a
-    // message, and nothing else changes.
-    const QStringList before = row(w, u("工作频率"));
-    const QString unwritable = path + QStringLiteral("/again.csv");
-    click(find<QPushButton>(w, QStringLiteral("CmdSaveCsv")));
-    typeIntoSaveDialog("SaveCsvDialog", unwritable);
-    auto* box = waitForTopLevel<QMessageBox>("SaveFailedMessage");
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains(QDir::toNativeSeparators(unwritable)));
-    box->button(QMessageBox::Ok)->click();
-    QApplication::processEvents();
-    ASSERT_TRUE(saved.seek(0));
-    EXPECT_EQ(saved.readAll(), runCommand(commandArgs(w->inputs())));
-    EXPECT_EQ(row(w, u("工作频率")), before);
-    EXPECT_EQ(field(w, "TxtWireD")->text(), u("1"));
-    EXPECT_TRUE(w->isVisible());
+// The plot saved through its dialog as path (its suffix says the format); the file's bytes.
+QByteArray savePlot(FrequencyWindow* w, const QString& path)
+{
+    click(find<QPushButton>(w, QStringLiteral("CmdSaveImage")));
+    typeIntoSaveDialog("SaveImageDialog", path);
+    QFile saved(path);
+    EXPECT_TRUE(saved.open(QIODevice::ReadOnly)) << path.toStdString();
+    return saved.readAll();
+}
+
+// A folder for the saved pictures: MAGCALC_SCREENSHOT_DIR where it is set (to look at them;
+// what an earlier run left there is removed first, lest the dialog ask to replace it), else
+// one of its own.
+struct PictureFolder {
+    QTemporaryDir temporary;
+    QString path(const char* name) const
+    {
+        const QByteArray kept = qgetenv("MAGCALC_SCREENSHOT_DIR");
+        if (kept.isEmpty())
+            return temporary.filePath(QString::fromLatin1(name));
+        const QString path = QString::fromLocal8Bit(kept) + QStringLiteral("/frequency-")
+                             + QString::fromLatin1(name);
+        QFile::remove(path);
+        return path;
+    }
+};
+
+// A line of the plot as Qt Charts holds it: its colour and where its points lie in the view's
+// pixels, and which of them lie inside the plot area.
+struct ChartLine {
+    QString name;
+    QColor colour;
+    bool dashed = false;
+    QList<QPointF> at;
+    QList<bool> inside;
+};
+
+QList<ChartLine> chartLines(QWidget* plot)
+{
+    auto* view = qobject_cast<QChartView*>(plot);
+    EXPECT_NE(view, nullptr);
+    if (!view)
+        return {};
+    QChart* chart = view->chart();
+    QList<ChartLine> lines;
+    for (QAbstractSeries* s : chart->series()) {
+        auto* series = qobject_cast<QLineSeries*>(s);
+        if (!series || !series->isVisible())
+            continue;
+        ChartLine line{
+            series->name(), series->pen().color(), series->pen().style() != Qt::SolidLine, {}, {}};
+        for (const QPointF& p : series->points()) {
+            const QPointF inChart = chart->mapToPosition(p, series);
+            line.at << view->viewportTransform().map(chart->mapToScene(inChart));
+            line.inside << chart->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5).contains(inChart);
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+// What an SVG document holds, read as XML: its frame, its texts, and every stroked line with
+// its vertices in the document's coordinates. Each number must read as a number in the C
+// locale's form (a decimal comma would not).
+struct SvgContent {
+    QString error;
+    QString width, height, viewBox, title, description;
+    QStringList texts;
+    struct Stroke {
+        QString colour;
+        bool dashed = false;
+        QList<QPointF> points;
+    };
+    QList<Stroke> strokes;
+    QStringList badNumbers;
+};
+
+SvgContent readSvg(const QByteArray& bytes)
+{
+    SvgContent svg;
+    auto numbers = [&svg](QString text) {
+        QList<double> values;
+        for (const QChar c : {u'M', u'L', u'C', u','})
+            text.replace(c, QLatin1Char(' '));
+        for (const QString& token : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            values << token.toLatin1().toDouble(&ok);
+            if (!ok)
+                svg.badNumbers << token;
+        }
+        return values;
+    };
+    auto pairs = [](const QList<double>& v) {
+        QList<QPointF> points;
+        for (qsizetype i = 0; i + 1 < v.size(); i += 2)
+            points << QPointF(v[i], v[i + 1]);
+        return points;
+    };
+    QXmlStreamReader xml(bytes);
+    QStringList open;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QXmlStreamAttributes a = xml.attributes();
+        const QString name = xml.name().toString();
+        for (const char* attribute : {"x", "y", "width", "height", "stroke-width", "font-size",
+                                      "opacity", "stroke-opacity", "fill-opacity"})
+            if (a.hasAttribute(QLatin1String(attribute)))
+                numbers(a.value(QLatin1String(attribute)).toString());
+        if (name == QLatin1String("svg")) {
+            svg.width = a.value(QLatin1String("width")).toString();
+            svg.height = a.value(QLatin1String("height")).toString();
+            svg.viewBox = a.value(QLatin1String("viewBox")).toString();
+        } else if (name == QLatin1String("title") && svg.title.isNull()) {
+            svg.title = xml.readElementText();
+        } else if (name == QLatin1String("desc")) {
+            svg.description = xml.readElementText();
+        } else if (name == QLatin1String("text")) {
+            svg.texts << xml.readElementText();
+        } else if (name == QLatin1String("polyline") || name == QLatin1String("path")
+                   || name == QLatin1String("polygon")) {
+            const QString geometry =
+                a.value(QLatin1String(name == QLatin1String("path") ? "d" : "points")).toString();
+            QList<QPointF> points = pairs(numbers(geometry));
+            if (a.hasAttribute(QLatin1String("transform"))) {
+                QString m = a.value(QLatin1String("transform")).toString();
+                m.remove(QLatin1String("matrix(")).remove(QLatin1Char(')'));
+                const QList<double> t = numbers(m);
+                if (t.size() == 6)
+                    for (QPointF& p : points)
+                        p = QTransform(t[0], t[1], t[2], t[3], t[4], t[5]).map(p);
+            }
+            const QString stroke = a.value(QLatin1String("stroke")).toString();
+            if (!stroke.isEmpty() && stroke != QLatin1String("none"))
+                svg.strokes << SvgContent::Stroke{
+                    stroke, a.hasAttribute(QLatin1String("stroke-dasharray")), points};
+        }
+    }
+    if (xml.hasError())
+        svg.error = xml.errorString();
+    return svg;
 }
 
 TEST_F(FrequencyWindowTest, SavesThePlotAsPngAndSvg)
@@ -361,26 +535,228 @@ TEST_F(FrequencyWindowTest, SavesThePlotAsPngAndSvg)
     FrequencyWindow* w = openOnTheWire();
     ASSERT_NE(w, nullptr);
     ASSERT_NE(w->plot(), nullptr) << "the plot module did not load";
-    QTemporaryDir dir;
-    const QList<QByteArray> formats = w->plot()->imageFormats();
-    ASSERT_TRUE(formats.contains("png"));
-    for (const QByteArray& format : formats) {
-        const QString path = dir.filePath(QStringLiteral("plot.") + QString::fromLatin1(format));
-        click(find<QPushButton>(w, QStringLiteral("CmdSaveImage")));
-        typeIntoSaveDialog("SaveImageDialog", path);
-        QFile saved(path);
-        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << format.constData();
-        const QByteArray bytes = saved.readAll();
-        if (format == "png") {
-            QImage image;
-            ASSERT_TRUE(image.loadFromData(bytes, "PNG"));
-            // Twice the plot's pixels: sharp on a screen at 200 %.
-            EXPECT_EQ(image.size(), w->plot()->widget()->size() * 2);
-        } else {
-            EXPECT_TRUE(bytes.contains("<svg"));
-            EXPECT_TRUE(bytes.contains("</svg>"));
+    retype(field(w, "TxtFoilTh"), QStringLiteral("0.2"));  // one more curve
+    QWidget* plot = w->plot()->widget();
+    EXPECT_EQ(w->plot()->imageFormats(), (QList<QByteArray>{"png", "svg"}));
+    PictureFolder folder;
+
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(savePlot(w, folder.path("plot.png")), "PNG"));
+    // Twice the plot's pixels: sharp on a screen at 200 %.
+    EXPECT_EQ(png.size(), plot->size() * 2);
+
+    const SvgContent svg = readSvg(savePlot(w, folder.path("plot.svg")));
+    ASSERT_TRUE(svg.error.isEmpty()) << svg.error.toStdString();
+    EXPECT_TRUE(svg.badNumbers.isEmpty()) << svg.badNumbers.join(QLatin1Char(' ')).toStdString();
+    // The plot's size on screen, one unit a pixel; its name and description as a screen
+    // reader has them.
+    EXPECT_EQ(svg.width, QString::number(plot->width()));
+    EXPECT_EQ(svg.height, QString::number(plot->height()));
+    EXPECT_EQ(svg.viewBox, QStringLiteral("0 0 %1 %2").arg(plot->width()).arg(plot->height()));
+    EXPECT_EQ(svg.title, plot->accessibleName());
+    EXPECT_FALSE(svg.title.isEmpty());
+    EXPECT_EQ(svg.description, plot->accessibleDescription());
+    EXPECT_TRUE(svg.description.startsWith(u("100 kHz 时 Rac/Rdc")));
+
+    // Every text the chart shows, whole, as text: the titles of its scales, the labels of the
+    // frequency scale and the legend.
+    auto* view = qobject_cast<QChartView*>(plot);
+    ASSERT_NE(view, nullptr);
+    QStringList shown;
+    for (QAbstractAxis* axis : view->chart()->axes())
+        if (axis->isVisible()) {
+            shown << axis->titleText();
+            if (auto* categories = qobject_cast<QCategoryAxis*>(axis))
+                shown << categories->categoriesLabels();
         }
+    for (QLegendMarker* marker : view->chart()->legend()->markers())
+        shown << marker->label();
+    ASSERT_GE(shown.size(), 10);
+    for (const QString& text : shown)
+        EXPECT_TRUE(svg.texts.contains(text)) << text.toStdString();
+
+    // Every line in its colour and dash, through the points where the chart puts them: each
+    // point a vertex of a stroke of that colour, within a fraction of a pixel.
+    const QList<ChartLine> lines = chartLines(plot);
+    ASSERT_GE(lines.size(), 6);
+    for (const ChartLine& line : lines) {
+        const QString colour = line.colour.name();
+        QList<QPointF> vertices;
+        bool dashed = false;
+        for (const SvgContent::Stroke& s : svg.strokes)
+            if (s.colour == colour) {
+                vertices << s.points;
+                dashed = dashed || s.dashed;
+            }
+        ASSERT_FALSE(vertices.isEmpty())
+            << line.name.toStdString() << " in " << colour.toStdString();
+        EXPECT_EQ(dashed, line.dashed) << line.name.toStdString();
+        int missed = 0;
+        for (const QPointF& p : line.at) {
+            double nearest = 1e300;
+            for (const QPointF& v : vertices)
+                nearest = std::min(nearest, QLineF(p, v).length());
+            if (nearest > 0.5)
+                ++missed;
+        }
+        EXPECT_EQ(missed, 0) << line.name.toStdString() << ": " << line.at.size() << " points";
     }
+}
+
+// The SVG drawn by another renderer (librsvg's) looks like the PNG the window draws itself:
+// the same colours in the same places, give or take the edges of the strokes and the glyphs.
+TEST_F(FrequencyWindowTest, TheSavedSvgDrawsAsThePng)
+{
+    const QString rsvg = QStandardPaths::findExecutable(QStringLiteral("rsvg-convert"));
+    if (rsvg.isEmpty())
+        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not here to draw the SVG";
+    FrequencyWindow* w = openOnTheWire();
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(w->plot(), nullptr) << "the plot module did not load";
+    retype(field(w, "TxtFoilTh"), QStringLiteral("0.2"));
+    QWidget* plot = w->plot()->widget();
+    PictureFolder folder;
+    QImage png;
+    ASSERT_TRUE(png.loadFromData(savePlot(w, folder.path("plot.png")), "PNG"));
+    const QString svg = folder.path("plot.svg"), drawnPath = folder.path("plot-drawn.png");
+    savePlot(w, svg);
+    QProcess draw;
+    draw.start(rsvg, {QStringLiteral("-w"), QString::number(png.width()), QStringLiteral("-h"),
+                      QString::number(png.height()), QStringLiteral("-o"), drawnPath, svg});
+    ASSERT_TRUE(draw.waitForFinished(60000));
+    ASSERT_EQ(draw.exitCode(), 0) << draw.readAllStandardError().toStdString();
+    QImage drawn(drawnPath);
+    ASSERT_EQ(drawn.size(), png.size());
+    // Both on the plot's ground (rsvg leaves what is not drawn transparent).
+    auto flat = [&](const QImage& image) {
+        QImage out(image.size(), QImage::Format_RGB32);
+        out.fill(w->palette().color(QPalette::Window));
+        QPainter(&out).drawImage(0, 0, image);
+        return out;
+    };
+    const QImage a = flat(png), b = flat(drawn);
+
+    // At the plot's own size, the mean difference of the channels is small.
+    const QImage small1 = a.scaled(plot->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage small2 = b.scaled(plot->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double sum = 0;
+    for (int y = 0; y < small1.height(); ++y)
+        for (int x = 0; x < small1.width(); ++x) {
+            const QColor p = small1.pixelColor(x, y), q = small2.pixelColor(x, y);
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green())
+                   + std::abs(p.blue() - q.blue());
+        }
+    const double mean = sum / (3.0 * small1.width() * small1.height());
+    EXPECT_LT(mean, 4.0);
+
+    // Each curve's colour covers the same pixels in both, within three pixels.
+    auto near = [](const QColor& c, const QColor& to) {
+        return std::max({std::abs(c.red() - to.red()), std::abs(c.green() - to.green()),
+                         std::abs(c.blue() - to.blue())})
+               <= 40;
+    };
+    auto mask = [&](const QImage& image, const QColor& colour) {
+        QList<QPoint> points;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (near(image.pixelColor(x, y), colour))
+                    points << QPoint(x, y);
+        return points;
+    };
+    auto covered = [](const QList<QPoint>& from, const QImage& in, auto&& isColour) {
+        int found = 0;
+        for (const QPoint& p : from) {
+            bool hit = false;
+            for (int dy = -3; dy <= 3 && !hit; ++dy)
+                for (int dx = -3; dx <= 3 && !hit; ++dx) {
+                    const QPoint q = p + QPoint(dx, dy);
+                    hit = in.rect().contains(q) && isColour(in.pixelColor(q));
+                }
+            found += hit;
+        }
+        return from.isEmpty() ? 0.0 : double(found) / from.size();
+    };
+    int curves = 0;
+    for (const ChartLine& line : chartLines(plot)) {
+        if (line.colour.hsvSaturation() < 80)
+            continue;  // the radius and the working frequency share their grey with texts
+        ++curves;
+        const auto isColour = [&](const QColor& c) { return near(c, line.colour); };
+        const QList<QPoint> inPng = mask(a, line.colour), inSvg = mask(b, line.colour);
+        const std::string what = line.name.toStdString();
+        EXPECT_GT(inPng.size(), 200) << what;
+        EXPECT_GT(covered(inPng, b, isColour), 0.9) << what;
+        EXPECT_GT(covered(inSvg, a, isColour), 0.9) << what;
+    }
+    EXPECT_GE(curves, 4);
+}
+
+// Where the plot module is missing the window still works: a note in the plot's place,
+// which a screen reader reads; the table, its copy and its CSV as always; no picture to save,
+// and the button says why. The window looks for the module beside the program: this test
+// runs itself again from a copy of this program in a folder without it.
+TEST_F(FrequencyWindowTest, WorksWithoutItsPlotModule)
+{
+    if (QFileInfo::exists(frequency::plotModulePath())) {
+        QTemporaryDir dir;
+        const QString self = QCoreApplication::applicationFilePath();
+        const QString copy = dir.filePath(QFileInfo(self).fileName());
+        ASSERT_TRUE(QFile::copy(self, copy));
+        QProcess run;
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(copy,
+                  {QStringLiteral("--gtest_filter=FrequencyWindowTest.WorksWithoutItsPlotModule")});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        const std::string out = run.readAll().toStdString();
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << out;
+        EXPECT_EQ(run.exitCode(), 0) << out;
+        EXPECT_NE(out.find("[       OK ] FrequencyWindowTest.WorksWithoutItsPlotModule"),
+                  std::string::npos)
+            << out;
+        return;
+    }
+    FrequencyWindow* w = openOnTheWire();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->plot(), nullptr);
+    auto* note = find<QLabel>(w, QStringLiteral("FrequencyPlot"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), u("曲线图不可用：找不到绘图模块"));
+    // In the window, clear of the table, its text whole.
+    const QRect place(note->mapTo(w, QPoint(0, 0)), note->size());
+    EXPECT_TRUE(w->rect().contains(place));
+    EXPECT_FALSE(place.intersects(QRect(table(w)->mapTo(w, QPoint(0, 0)), table(w)->size())));
+    EXPECT_GE(note->width(), note->sizeHint().width());
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(note);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Name), note->text());
+    EXPECT_FALSE(spoken->state().invisible);
+
+    // The table follows the keys, and copies and saves as with a plot.
+    retype(field(w, "TxtF"), QStringLiteral("250"));
+    ASSERT_FALSE(row(w, u("工作频率")).isEmpty());
+    EXPECT_EQ(row(w, u("工作频率")).first().toDouble(), 250000.0);
+    expectCopiesItsTable(w);
+    expectSavesTheCommandsCsv(w);
+
+    // Nothing to save as a picture: the button is off and says why, so is the table's entry.
+    auto* saveImage = find<QPushButton>(w, QStringLiteral("CmdSaveImage"));
+    EXPECT_FALSE(saveImage->isEnabled());
+    EXPECT_FALSE(saveImage->toolTip().isEmpty());
+    QTableWidget* t = table(w);
+    QMenu* menu = openContextMenu(t->viewport());
+    ASSERT_NE(menu, nullptr);
+    bool listed = false;
+    for (QAction* a : menu->actions())
+        if (a->text() == saveImage->text()) {
+            listed = true;
+            EXPECT_FALSE(a->isEnabled());
+        }
+    EXPECT_TRUE(listed);
+    menu->close();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->isVisible());
 }
 
 TEST_F(FrequencyWindowTest, ClosesWithItsConductorWindow)

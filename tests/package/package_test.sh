@@ -179,7 +179,9 @@ icons() {
 }
 
 # Stack protector, BIND_NOW and relro in every ELF file; the checked C library functions
-# wherever a function that has a checked variant is called (lintian's rule).
+# wherever a function that has a checked variant is called (lintian's rule). As lintian,
+# memcpy, memmove and memset do not count: the compiler calls them for copies whose size it
+# cannot know (Qt's containers growing), which no checked variant could check.
 hardening() {
   local elf
   for elf in "$@"; do
@@ -189,7 +191,7 @@ hardening() {
     grep -q 'BIND_NOW' "$work/dynamic" || fail "$elf: no BIND_NOW"
     grep -q 'GNU_RELRO' "$work/segments" || fail "$elf: no relro"
     grep -qx '__stack_chk_fail' "$work/imports" || fail "$elf: no stack protector"
-    if grep -Eqx '(mem(cpy|move|set)|str(n?cpy|n?cat)|v?s?n?printf|v?fprintf|read|fgets|realpath)' \
+    if grep -Eqx '(str(n?cpy|n?cat)|v?s?n?printf|v?fprintf|read|fgets|realpath)' \
          "$work/imports"; then
       grep -Eqx '__.*_chk' "$work/imports" || fail "$elf: no fortified functions"
     fi
