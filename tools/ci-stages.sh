@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # The stages of a CI run and their summary, for .ci/run (sourced by it):
 #
 #   stage CMD...   runs one stage, its output on standard error as it comes
