@@ -54,8 +54,8 @@ extern char** environ;
 
 namespace {
 
-constexpr int kProbeFd = 100;    // where a started program finds the probe's pipe
-constexpr int kDisplayFd = 101;  // where Xvfb writes its display number
+constexpr int kProbeFd = 100;   // where a started program finds the probe's pipe
+constexpr int kServerFd = 101;  // where Xvfb and dbus-daemon name themselves
 
 std::int64_t nowNs()
 {
@@ -393,18 +393,20 @@ std::optional<double> distinctResidentMb(const std::vector<int>& pids)
     return double(frames.size()) * 4096 / (1024 * 1024);
 }
 
-// An X server of our own for the xcb runs, with a window manager (openbox) where there is one:
-// a desktop maps, frames and activates the program's windows.
-class Xvfb {
+// A server of our own that names itself on a pipe as it is ready: Xvfb its display number
+// (-displayfd), dbus-daemon its address (--print-address). It ends with the run.
+class NamingServer {
 public:
-    bool start(bool verbose)
+    // argv with kNameFd where it names the descriptor the server names itself on.
+    bool start(std::vector<std::string> argv, bool verbose)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return false;
-        pid_ = spawn({"Xvfb", "-displayfd", std::to_string(kDisplayFd), "-screen", "0",
-                      "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                     baseEnvironment(), {{fds[1], kDisplayFd}}, verbose);
+        for (std::string& a : argv)
+            if (const auto at = a.find(kNameFd); at != std::string::npos)
+                a.replace(at, std::strlen(kNameFd), std::to_string(kServerFd));
+        pid_ = spawn(argv, baseEnvironment(), {{fds[1], kServerFd}}, verbose);
         ::close(fds[1]);
         if (pid_ < 0) {
             ::close(fds[0]);
@@ -417,39 +419,27 @@ public:
             stop();
             return false;
         }
-        display_ = ":" + *line;
-        if (::access("/usr/bin/openbox", X_OK) == 0) {
-            std::vector<std::string> env = baseEnvironment();
-            env.push_back("DISPLAY=" + display_);
-            windowManager_ = spawn({"openbox"}, env, {}, verbose);
-            // Until it has taken the screen (it selects the root window's redirection).
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        }
+        name_ = *line;
         return true;
     }
-    bool windowManager() const { return windowManager_ > 0; }
     void stop()
     {
-        if (windowManager_ > 0) {
-            ::kill(windowManager_, SIGTERM);
-            int status = 0;
-            ::waitpid(windowManager_, &status, 0);
-        }
-        windowManager_ = -1;
         if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
+            // Its process group: what the bus started for its clients goes with it.
+            ::kill(-pid_, SIGTERM);
             int status = 0;
             ::waitpid(pid_, &status, 0);
         }
         pid_ = -1;
     }
-    ~Xvfb() { stop(); }
-    const std::string& display() const { return display_; }
+    ~NamingServer() { stop(); }
+    const std::string& name() const { return name_; }
+
+    static constexpr const char* kNameFd = "{fd}";
 
 private:
     pid_t pid_ = -1;
-    pid_t windowManager_ = -1;
-    std::string display_;
+    std::string name_;
 };
 
 struct Sample {
@@ -468,6 +458,7 @@ struct Sample {
 struct Platform {
     std::string name;     // QT_QPA_PLATFORM
     std::string display;  // for xcb
+    std::string bus;      // for xcb: the session bus of our own
     std::string note;     // what else runs, for the heading
 };
 
@@ -478,8 +469,40 @@ std::vector<std::string> runEnvironment(const Platform& platform, int proxyPort)
     env.push_back("QT_QPA_PLATFORM=" + platform.name);
     if (!platform.display.empty())
         env.push_back("DISPLAY=" + platform.display);
+    if (!platform.bus.empty()) {
+        std::erase_if(env, [](const std::string& kv) {
+            return kv.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) == 0;
+        });
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=" + platform.bus);
+    }
     return env;
 }
+
+// A window manager (openbox, where it is installed) on the X server of the xcb runs, with their
+// session bus: a desktop maps, frames and activates the program's windows. It ends with the run.
+class WindowManager {
+public:
+    bool start(const Platform& platform, bool verbose)
+    {
+        if (::access("/usr/bin/openbox", X_OK) != 0)
+            return false;
+        pid_ = spawn({"openbox"}, runEnvironment(platform, 0), {}, verbose);
+        // Until it has taken the screen (it selects the root window's redirection).
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        return pid_ > 0;
+    }
+    ~WindowManager()
+    {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+};
 
 // The environment of a probed run: that of a run, and the probe preloaded, told where to
 // report and which window to wait for.
@@ -1191,16 +1214,28 @@ int main(int argc, char** argv)
         opt.quietMs);
 
     for (const std::string& name : opt.platforms) {
-        Platform platform{name, "", ""};
-        Xvfb xvfb;
+        Platform platform{name, "", "", ""};
+        NamingServer xvfb, bus;
+        WindowManager windowManager;
         if (name == "xcb") {
-            if (!xvfb.start(opt.verbose)) {
+            if (!xvfb.start({"Xvfb", "-displayfd", NamingServer::kNameFd, "-screen", "0",
+                             "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                            opt.verbose)) {
                 std::printf("\n-- platform xcb: skipped (Xvfb could not be started;"
                             " tools/install-deps.sh bench installs it) --\n");
                 continue;
             }
-            platform.display = xvfb.display();
-            platform.note = xvfb.windowManager() ? " (Xvfb with openbox)" : " (Xvfb alone)";
+            platform.display = ":" + xvfb.name();
+            // Without a session bus a program on an X display has D-Bus start one for it
+            // (autolaunch), in the run's time, and that bus outlives the run and the X server.
+            if (bus.start({"dbus-daemon", "--session", "--nofork",
+                           std::string("--print-address=") + NamingServer::kNameFd},
+                          opt.verbose))
+                platform.bus = bus.name();
+            if (windowManager.start(platform, opt.verbose))
+                platform.note = " (Xvfb with openbox)";
+            else
+                platform.note = " (Xvfb alone)";
         }
         measurePlatform(platform, app, floor, today ? &*today : nullptr, opt);
     }

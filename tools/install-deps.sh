@@ -47,7 +47,7 @@ packages=(
 )
 for extra in "$@"; do
   case "$extra" in
-    bench) packages+=(xvfb xauth openbox)
+    bench) packages+=(xvfb xauth dbus-daemon openbox)
       # The peer measured beside, where the release has it (Debian 13 has none).
       if apt-cache show speedcrunch >/dev/null 2>&1; then packages+=(speedcrunch); fi ;;
     fuzz)

@@ -3,12 +3,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QCoreApplication>
-#include <QFrame>
-#include <QKeyEvent>
-#include <QMouseEvent>
 
 #include "ui/accessibility.h"
+#include "ui/link_input.h"
 
 namespace ui {
 
@@ -16,20 +13,6 @@ namespace {
 
 // A control made a link by keyboardLink() (a dynamic property marks it).
 const char* const kKeyboardLinkProperty = "magcalcKeyboardLink";
-
-// A left click in the middle of the control, as the mouse makes it: what the control does on a
-// click, it does.
-void clickInMiddle(QWidget* control)
-{
-    const QPointF centre = QRectF(control->rect()).center();
-    const QPointF global = control->mapToGlobal(centre);
-    QMouseEvent press(QEvent::MouseButtonPress, centre, global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, centre, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(control, &release);
-}
 
 class KeyboardLinkAccessible : public QAccessibleWidget {
 public:
@@ -55,45 +38,6 @@ public:
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 };
 
-// Enter and Space click the link; the focus draws a frame around it.
-class KeyboardLinkKeys : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* control = static_cast<QWidget*>(watched);
-        switch (event->type()) {
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                clickInMiddle(control);
-                return true;
-            }
-            break;
-        }
-        case QEvent::FocusIn:
-        case QEvent::FocusOut:
-            if (auto* frame = qobject_cast<QFrame*>(control)) {
-                if (event->type() == QEvent::FocusIn) {
-                    shape_ = frame->frameStyle();
-                    frame->setFrameStyle(QFrame::Box | QFrame::Plain);
-                } else {
-                    frame->setFrameStyle(shape_);
-                }
-            }
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    int shape_ = 0;
-};
-
 }  // namespace
 
 QAccessibleInterface* linkAccessible(QWidget* control)
@@ -117,7 +61,8 @@ void keyboardLink(QWidget* control, const QString& name, QWidget* after)
 {
     markLink(control, name);
     control->setFocusPolicy(Qt::TabFocus);
-    control->installEventFilter(new KeyboardLinkKeys(control));
+    // Enter and Space click the link; the focus draws a frame around it.
+    clickByKeys(control);
     // Qt moves in the keyboard order only widgets that take the focus.
     const Qt::FocusPolicy own = after->focusPolicy();
     after->setFocusPolicy(Qt::TabFocus);

@@ -1,49 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "web/site_link.h"
 
-#include <QEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPalette>
 
 #include "ui/colours.h"
+#include "ui/link_input.h"
 #include "web/site.h"
 
 namespace web {
 
-namespace {
-
-// A click as a user makes it: the left button pressed and released over the control.
-class HomePageClick : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* w = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::MouseButtonPress) {
-            pressed_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            auto* e = static_cast<QMouseEvent*>(event);
-            const bool click = pressed_ && e->button() == Qt::LeftButton
-                               && w->rect().contains(e->position().toPoint());
-            pressed_ = false;
-            if (click)
-                openAddress(HomePageAddress());
-        }
-        return false;
-    }
-
-private:
-    bool pressed_ = false;
-};
-
-}  // namespace
-
 void openHomePageOnClick(QWidget* w)
 {
-    w->installEventFilter(new HomePageClick(w));
+    ui::onClick(w, [] { openAddress(HomePageAddress()); });
     w->setCursor(Qt::PointingHandCursor);
 }
 

@@ -4,7 +4,8 @@ and its checks.
 
 - WINDOWS: the program's windows (OPENED: those the selector opens); TITLES: each window's
   title by its object name (MAIN, DRUM_CORE, CONDUCTOR for short).
-- start() starts the program (MAGCALC_PROGRAM) as a user does, in a process group of its own;
+- start() starts the program (MAGCALC_PROGRAM) as a user does, in a process group of its own
+  (and ending with the script, however the script ends);
   stop() ends it and everything it started (SIGTERM to the group, SIGKILL after a grace
   period); running() is the two around a block.
 - xdotool() runs xdotool on the test's desktop; x_window() waits for a window by its title.
@@ -50,8 +51,10 @@ def program():
 
 
 def start(env=None, args=(), executable=None, **kw):
-    """Starts the program (or executable) in a process group of its own."""
+    """Starts the program (or executable) in a process group of its own; it ends with the
+    script."""
     kw.setdefault("stdin", subprocess.DEVNULL)
+    kw.setdefault("preexec_fn", session.die_with_parent)
     return subprocess.Popen([executable or program(), *args],
                             env=dict(os.environ) if env is None else env,
                             start_new_session=True, **kw)

@@ -18,7 +18,7 @@ import subprocess
 import tempfile
 import time
 
-from session import wait_for
+from session import die_with_parent, wait_for
 
 # "SPEECH OUTPUT: 'text'", followed by the voice's settings or a voice's name, if any.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)'(?: ?[\[{<(].*| voice=.*)?$")
@@ -131,7 +131,8 @@ class Orca:
             self.process = subprocess.Popen(
                 ["orca", "-u", os.path.join(self.home, "orca-prefs"),
                  "--debug-file", self.log],
-                env=self.env, start_new_session=True, stdin=subprocess.DEVNULL,
+                env=self.env, start_new_session=True, preexec_fn=die_with_parent,
+                stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL, stderr=open(self.log + ".stderr", "w"))
             # Orca is ready once it has said it started ("Screen reader on"); on a loaded
             # machine that takes a while.

@@ -11,19 +11,29 @@ again, whatever happens; the exit code is the command's.
 As a module: `with Session(x11=True, wm="openbox", atspi=True) as s:` gives `s.env`, the
 environment for a program on that desktop, and `s.run(...)` / `s.start(...)` to start one.
 
---x11 starts Xvfb on a display it picks itself; --wm a window manager on it. --wayland starts
-weston's headless compositor on a private socket (and runtime folder); Qt then uses the wayland
-platform. --atspi starts the accessibility bus and turns accessibility on, so Qt programs expose
-their widgets to it. --qt6ct-colors (a scheme of /usr/share/qt6ct/colors, e.g. darker) and
---qt6ct-font (a QFont string, e.g. "DejaVu Serif,12") write a qt6ct configuration into the
-session's own configuration folder and make qt6ct the platform theme. xfwm4 and the
-accessibility bus need a session bus: the whole session then
-runs inside dbus-run-session, which this module starts by running itself again under it.
+Every session has a session bus of its own (dbus-daemon), started first and ended last, so
+that nothing the test starts asks D-Bus to start one on its own (libdbus's autolaunch on an X
+display), which would outlive the test; a Session made inside another one's environment keeps
+the outer session's bus. --x11 starts Xvfb on a display it picks itself; --wm a window manager
+on it. --wayland starts weston's headless compositor on a private socket (and runtime folder);
+Qt then uses the wayland platform. --atspi starts the accessibility bus and turns
+accessibility on, so Qt programs expose their widgets to it. --qt6ct-colors (a scheme of
+/usr/share/qt6ct/colors, e.g. darker) and --qt6ct-font (a QFont string, e.g. "DejaVu Serif,12")
+write a qt6ct configuration into the session's own configuration folder and make qt6ct the
+platform theme.
+
+Whatever a session starts carries its mark (MAGCALC_DESKTOP_SESSION, a value of its own) in its
+environment, and everything it starts gets SIGTERM when the session's process ends, however it
+ends. When the session ends, a process with its mark that is still there after the servers
+have gone was left behind by the test: it is ended, named, and the session fails (LeftBehind;
+as a command, exit code 1 where the command's own was 0).
 """
 
 import argparse
 import contextlib
+import ctypes
 import os
+import secrets
 import shutil
 import signal
 import subprocess
@@ -31,7 +41,49 @@ import sys
 import tempfile
 import time
 
-DBUS_MARK = "MAGCALC_DESKTOP_SESSION_BUS"
+SESSION_MARK = "MAGCALC_DESKTOP_SESSION"
+
+# How long the processes of a session may take to end after its servers were told to.
+END_GRACE = 10.0
+
+# prctl(PR_SET_PDEATHSIG, ...), found before any fork: a child between fork and exec calls
+# only what is loaded already.
+_PR_SET_PDEATHSIG = 1
+_prctl = ctypes.CDLL(None, use_errno=True).prctl
+
+
+class LeftBehind(RuntimeError):
+    """Processes of a session that were still there after it ended."""
+
+
+def die_with_parent():
+    """For Popen's preexec_fn: the child gets SIGTERM when the process that starts it ends,
+    even by SIGKILL, so that a test ended from outside (a harness's timeout, a killed process
+    group) leaves no server behind. SIGTERM, not SIGKILL: a server then ends what it started
+    in turn (the accessibility bus's launcher its bus)."""
+    parent = os.getppid()
+    _prctl(_PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
+    if os.getppid() != parent:  # it ended before the call
+        os.kill(os.getpid(), signal.SIGTERM)
+
+
+def marked_processes(mark):
+    """The processes whose environment carries SESSION_MARK=mark: pid and command line."""
+    entry = f"{SESSION_MARK}={mark}".encode()
+    found = []
+    for name in os.listdir("/proc"):
+        if not name.isdigit() or int(name) == os.getpid():
+            continue
+        try:
+            with open(f"/proc/{name}/environ", "rb") as f:
+                if entry not in f.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{name}/cmdline", "rb") as f:
+                command = f.read().replace(b"\0", b" ").decode(errors="replace").strip()
+        except OSError:  # ended meanwhile, or a zombie
+            continue
+        found.append((int(name), command))
+    return found
 
 
 def wait_for(condition, timeout=20.0, interval=0.05, what="condition"):
@@ -72,11 +124,12 @@ class Session:
         self._folders = []
         self.display = None
         self.wayland_display = None
+        self.mark = f"{os.getpid()}-{secrets.token_hex(8)}"
 
     # Servers -----------------------------------------------------------------------------
     def _spawn(self, args, **kw):
         p = subprocess.Popen(args, env=self.env, start_new_session=True,
-                             stdin=subprocess.DEVNULL, **kw)
+                             stdin=subprocess.DEVNULL, preexec_fn=die_with_parent, **kw)
         self._servers.append(p)
         return p
 
@@ -86,20 +139,32 @@ class Session:
         self._folders.append(d)
         return d
 
-    def _start_x11(self):
-        read_end, write_end = os.pipe()
-        p = self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
-                         "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
+    def _read_line(self, read_end, server, what):
+        line = b""
         with os.fdopen(read_end, "rb") as f:
-            while not number.endswith(b"\n"):
+            while not line.endswith(b"\n"):
                 chunk = f.read(1)
                 if not chunk:
-                    raise RuntimeError(f"Xvfb ended before it named its display ({p.poll()})")
-                number += chunk
-        self.display = ":" + number.decode().strip()
+                    raise RuntimeError(f"{server} ended before it named its {what}"
+                                       f" ({self._servers[-1].poll()})")
+                line += chunk
+        return line.decode().strip()
+
+    def _start_session_bus(self):
+        read_end, write_end = os.pipe()
+        self._spawn(["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
+                    pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self._read_line(read_end, "dbus-daemon",
+                                                               "address")
+
+    def _start_x11(self):
+        read_end, write_end = os.pipe()
+        self._spawn(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1080x24",
+                     "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.display = ":" + self._read_line(read_end, "Xvfb", "display")
         self.env["DISPLAY"] = self.display
         self.env.pop("WAYLAND_DISPLAY", None)
         self.env["QT_QPA_PLATFORM"] = "xcb"
@@ -176,6 +241,12 @@ class Session:
 
     def __enter__(self):
         try:
+            # The bus of a session this one runs in stays the bus; any other (the user's own
+            # desktop's, or none) is not the test's.
+            nested = os.environ.get(SESSION_MARK) and self.env.get("DBUS_SESSION_BUS_ADDRESS")
+            self.env[SESSION_MARK] = self.mark
+            if not nested:
+                self._start_session_bus()
             # Settings of the user's desktop must not leak into the test.
             for name in ("QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "GTK_THEME",
                          "QT_SCALE_FACTOR", "QT_FONT_DPI"):
@@ -191,32 +262,47 @@ class Session:
             # starts, which has D-Bus start a second one while ours comes up, and a client of
             # either may then never be answered.
             if self.atspi:
-                if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
-                    raise RuntimeError("the accessibility bus needs a session bus")
                 self._start_atspi()
             if self.wm:
                 self._start_wm()
             self.env.update(self.extra_env)
         except BaseException:
-            self.__exit__(None, None, None)
+            self.__exit__(*sys.exc_info())
             raise
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, *exc):
         for p in reversed(self._servers):
             _stop(p)
         self._servers.clear()
         for d in self._folders:
             shutil.rmtree(d, ignore_errors=True)
         self._folders.clear()
+        left = self._end_left_behind()
+        if left and exc_type is None:
+            raise LeftBehind("left behind by the test: "
+                             + "; ".join(f"{pid} {command}" for pid, command in left))
         return False
+
+    def _end_left_behind(self):
+        """The session's processes that outlived it (given END_GRACE to end), each ended."""
+        end = time.monotonic() + END_GRACE
+        while (left := marked_processes(self.mark)) and time.monotonic() < end:
+            time.sleep(0.1)
+        for pid, command in left:
+            print(f"session: left behind by the test, now ended: {pid} {command}",
+                  file=sys.stderr, flush=True)
+            with contextlib.suppress(ProcessLookupError):
+                os.kill(pid, signal.SIGKILL)
+        return left
 
     # Programs ----------------------------------------------------------------------------
     def start(self, args, env=None, **kw):
         """Starts a program on this desktop; the caller ends it (or stop() does)."""
         e = dict(self.env)
         e.update(env or {})
-        return subprocess.Popen(args, env=e, start_new_session=True, **kw)
+        return subprocess.Popen(args, env=e, start_new_session=True, preexec_fn=die_with_parent,
+                                **kw)
 
     def run(self, args, env=None, timeout=600, **kw):
         p = self.start(args, env=env, **kw)
@@ -228,16 +314,10 @@ class Session:
     stop = staticmethod(_stop)
 
 
-def needs_session_bus(wm, atspi):
-    return atspi or wm == "xfwm4"
-
-
-def ensure_session_bus(argv, wm, atspi):
-    """Runs this script again inside its own session bus when the session needs one."""
-    if needs_session_bus(wm, atspi) and os.environ.get(DBUS_MARK) != "1":
-        env = dict(os.environ)
-        env[DBUS_MARK] = "1"
-        os.execvpe("dbus-run-session", ["dbus-run-session", "--", sys.executable] + argv, env)
+def _end_on_signal(number, frame):
+    # Ended from outside (SIGTERM, SIGHUP, Ctrl+C): the with-block still ends the command and
+    # the servers.
+    raise SystemExit(128 + number)
 
 
 def main(argv):
@@ -254,11 +334,19 @@ def main(argv):
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
     if not command:
         parser.error("no command")
-    ensure_session_bus([os.path.abspath(__file__)] + argv, args.wm, args.atspi)
+    for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+        signal.signal(number, _end_on_signal)
     extra = dict(item.split("=", 1) for item in args.env)
-    with Session(x11=args.x11, wm=args.wm, wayland=args.wayland, atspi=args.atspi,
-                 env=extra, qt6ct_colors=args.qt6ct_colors, qt6ct_font=args.qt6ct_font) as s:
-        return s.run(command)
+    code = 1
+    try:
+        with Session(x11=args.x11, wm=args.wm, wayland=args.wayland, atspi=args.atspi,
+                     env=extra, qt6ct_colors=args.qt6ct_colors,
+                     qt6ct_font=args.qt6ct_font) as s:
+            code = s.run(command)
+    except LeftBehind as e:
+        print(f"session: {e}", file=sys.stderr, flush=True)
+        return code or 1
+    return code
 
 
 if __name__ == "__main__":

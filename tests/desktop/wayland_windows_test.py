@@ -29,7 +29,7 @@ import subprocess
 import sys
 import time
 
-from session import Session, wait_for
+from session import Session, die_with_parent, wait_for
 import atspi_tree as at
 from atspi_tree import Atspi
 import desktop
@@ -64,7 +64,8 @@ def start_compositor(s, which, folder):
         args = [copy, "--x11-display", env["DISPLAY"], "--no-lockscreen", "--socket", socket,
                 "--width", "1024", "--height", "768"]
     p = subprocess.Popen(args, env=env, stdout=log, stderr=subprocess.STDOUT,
-                         stdin=subprocess.DEVNULL, start_new_session=True)
+                         stdin=subprocess.DEVNULL, start_new_session=True,
+                         preexec_fn=die_with_parent)
     s._servers.append(p)
     wait_for(lambda: os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], socket)) or p.poll(),
              timeout=30, what=f"{which}'s socket")
@@ -244,7 +245,8 @@ class EveryCoreBusy:
     def __enter__(self):
         self.p = subprocess.Popen(["stress-ng", "--cpu", "0", "--cpu-method", "matrixprod",
                                    "--timeout", "120s", "--quiet"],
-                                  stdin=subprocess.DEVNULL, start_new_session=True)
+                                  stdin=subprocess.DEVNULL, start_new_session=True,
+                                  preexec_fn=die_with_parent)
         time.sleep(1.0)
         return self
 
@@ -303,7 +305,7 @@ def check_windows(t, which):
         program_env = dict(s.env, **env)
         program_env.pop("DISPLAY", None)
         p = subprocess.Popen([PROGRAM], env=program_env, stdout=log, stderr=subprocess.STDOUT,
-                             start_new_session=True)
+                             start_new_session=True, preexec_fn=die_with_parent)
         try:
             own_bars = which != "kwin"
             app = at.application(p.pid)

@@ -143,12 +143,45 @@ CMAKE
   printf 'retried: %s (passed on its second try)\n' desktop.flaky desktop.slow >"$work/expected"
   cmp -s "$work/retried" "$work/expected" ||
     fail "retried tests named: $(cat "$work/retried"), expected desktop.flaky and desktop.slow"
+  ci_summary_of_retries
   # The plain test fails now: the desktop tests do not run, and nothing is named.
   touch "$work/marks/plain-fails"
   (cd "$work/project/build" && MARKS=$work/marks bash "$MAGCALC_SOURCE/tools/ctest-all.sh" 4) \
     >"$work/out" 2>&1 && rc=0 || rc=$?
   [ "$rc" != 0 ] || fail "a run with a failing test passed"
   ! grep -q '^retried: ' "$work/out" || fail "a run without desktop tests named: $(grep '^retried: ' "$work/out")"
+}
+
+# The same suite as a stage of a CI run (.ci/run's stages and summary), beside a stage that
+# passes and one that passes with a retried test of its own: the summary counts the stages
+# alone, and names each retried test once, with its stage, apart from the stages' lines.
+ci_summary_of_retries() {
+  rm -f "$work/marks/flaky" "$work/marks/slow"
+  printf 'echo "retried: desktop.other (passed on its second try)"\n' >"$work/other-stage.sh"
+  local rc stages
+  (
+    cd "$work/project/build"
+    # shellcheck source=../../tools/ci-stages.sh
+    source "$MAGCALC_SOURCE/tools/ci-stages.sh"
+    stage env MARKS="$work/marks" bash "$MAGCALC_SOURCE/tools/ctest-all.sh" 4
+    stage true
+    stage bash "$work/other-stage.sh"
+    ci_summary
+  ) >/dev/null 2>"$work/ci" && rc=0 || rc=$?
+  [ "$rc" != 0 ] || fail "a CI run with a failing stage passed"
+  sed -n '/^=== ci: summary$/,$p' "$work/ci" >"$work/summary"
+  grep -q '^ci: 1 of 3 stages failed$' "$work/summary" ||
+    fail "CI summary of three stages, one failed: $(tail -n 1 "$work/summary")"
+  stages=$(grep -cE '^(ok|FAIL) ' "$work/summary" || true)
+  [ "$stages" = 3 ] || fail "CI summary has $stages stage lines, expected 3: $(cat "$work/summary")"
+  grep '^retried: ' "$work/summary" | sort >"$work/retried"
+  printf 'retried: %s (passed on its second try)  [%s]\n' \
+    desktop.flaky "env MARKS=$work/marks bash $MAGCALC_SOURCE/tools/ctest-all.sh 4" \
+    desktop.other "bash $work/other-stage.sh" \
+    desktop.slow "env MARKS=$work/marks bash $MAGCALC_SOURCE/tools/ctest-all.sh 4" |
+    sort >"$work/expected"
+  cmp -s "$work/retried" "$work/expected" ||
+    fail "CI summary's retried tests: $(cat "$work/retried"), expected: $(cat "$work/expected")"
 }
 
 case "$group" in
