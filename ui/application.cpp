@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLibraryInfo>
 #include <QStyle>
 #include <QTranslator>
@@ -43,6 +44,58 @@ QFont programFont()
     return font;
 }
 
+namespace {
+
+// The program's icon, read from its file the first time something asks for a picture or a size
+// of it: the X11 window sets its icon from it before it is mapped, a platform that shows no
+// icon never asks, and the file is not read for nothing before the first paint.
+class IconOnDemand final : public QIconEngine {
+public:
+    explicit IconOnDemand(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override
+    {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("magcalc.IconOnDemand"); }
+    QIconEngine* clone() const override { return new IconOnDemand(*this); }
+
+private:
+    QIcon& icon()
+    {
+        if (!read_) {
+            read_ = true;
+            icon_ = QIcon(path_);
+            qCDebug(uiLog) << "icon read from" << path_ << (icon_.isNull() ? "(none)" : "");
+        }
+        return icon_;
+    }
+
+    QString path_;
+    bool read_ = false;
+    QIcon icon_;
+};
+
+}  // namespace
+
 static bool chineseQtTexts = false;
 
 bool qtTextsInChinese() { return chineseQtTexts; }
@@ -79,7 +132,7 @@ void setupApplication(QApplication& app)
     // the desktop finds the entry's name and icon), and the icon beside the program.
     app.setApplicationName(QStringLiteral("magcalc"));
     app.setDesktopFileName(QStringLiteral(MAGCALC_APP_ID));
-    app.setWindowIcon(QIcon(programFolder() + QStringLiteral("/magcalc.png")));
+    app.setWindowIcon(QIcon(new IconOnDemand(programFolder() + QStringLiteral("/magcalc.png"))));
 }
 
 }  // namespace ui

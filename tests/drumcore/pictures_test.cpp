@@ -2,6 +2,8 @@
 // The pictures drawn at build time: each a readable picture of the size its place needs,
 // the figures JPEG files, the drawings on a white ground with ink on them.
 
+#include <QApplication>
+#include <QIcon>
 #include <QImage>
 #include <QImageReader>
 #include <QList>
@@ -11,6 +13,8 @@
 #include <utility>
 
 #include <gtest/gtest.h>
+
+#include "ui/application.h"
 
 namespace {
 
@@ -86,6 +90,45 @@ TEST(IconFileTest, HoldsEverySizeOfTheIcon)
             EXPECT_NEAR(got.red(), want.red(), 8) << "size " << wanted[i];
         }
     }
+}
+
+// The windows' icon the program sets is the picture of magcalc.png beside it, in its one size,
+// whenever a window asks for it; with no file beside the program the icon has no picture (the
+// desktop's own shows then), not a blank square.
+TEST(WindowIconTest, IsThePictureBesideTheProgram)
+{
+    const QImage file(QStringLiteral(MAGCALC_PICTURE_FOLDER "/magcalc.png"));
+    ASSERT_FALSE(file.isNull());
+    const struct {
+        QString folder;
+        bool found;
+    } cases[] = {{QStringLiteral(MAGCALC_PICTURE_FOLDER), true},
+                 {QStringLiteral(MAGCALC_PICTURE_FOLDER "/no-such-folder"), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder.toStdString());
+        ui::setProgramFolder(c.folder);
+        ui::setupApplication(*qApp);
+        const QIcon icon = QApplication::windowIcon();
+        if (!c.found) {
+            EXPECT_TRUE(icon.availableSizes().isEmpty());
+            EXPECT_TRUE(icon.pixmap(QSize(32, 32)).isNull());
+            continue;
+        }
+        EXPECT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.availableSizes(), QList<QSize>{file.size()});
+        const QImage got =
+            icon.pixmap(file.size()).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(got, file.convertToFormat(QImage::Format_ARGB32));
+        // Smaller sizes, as a task bar asks for them, are the same picture scaled down.
+        const QImage small = icon.pixmap(QSize(32, 32)).toImage();
+        EXPECT_EQ(small.size(), QSize(32, 32));
+        const QImage expected =
+            file.scaled(small.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QPoint middle(16, 16);
+        EXPECT_NEAR(small.pixelColor(middle).red(), expected.pixelColor(middle).red(), 8);
+        EXPECT_NEAR(small.pixelColor(0, 0).alpha(), expected.pixelColor(0, 0).alpha(), 8);
+    }
+    ui::setProgramFolder(QString());
 }
 
 QImage picture(const char* file)
