@@ -381,8 +381,8 @@ void WebPanel::startEngine()
     // the site's answer held it back beyond that (the benchmark reads it).
     QString why;
     if (state_ == State::Asking && !browser()) {
-        const qint64 heldBack = std::max<qint64>(
-            0, InputClock::instance().now() - (paintedAtMs_ + kQuietBeforeStepMs));
+        const qint64 heldBack =
+            std::max<qint64>(0, InputClock::instance().now() - (paintedAtMs_ + kQuietBeforeStepMs));
         why = QStringLiteral("the answer held the first step back %1 ms").arg(heldBack);
     }
     setState(State::Starting, why);

@@ -222,12 +222,13 @@ const web::Hop kSite{"www.site.example", 8080, "site"};
 INSTANTIATE_TEST_SUITE_P(
     Lists, SystemProxyList,
     ::testing::Values(
-        SystemListCase{"Empty", {}, kSite},
-        SystemListCase{"Direct", {"direct://"}, kSite},
+        SystemListCase{"Empty", {}, kSite}, SystemListCase{"Direct", {"direct://"}, kSite},
         SystemListCase{"Http", {"http://proxy.plant:3128"}, {"proxy.plant", 3128, "proxy"}},
-        SystemListCase{"HttpUpperCase", {"HTTP://proxy.plant:3128/"}, {"proxy.plant", 3128, "proxy"}},
+        SystemListCase{
+            "HttpUpperCase", {"HTTP://proxy.plant:3128/"}, {"proxy.plant", 3128, "proxy"}},
         SystemListCase{"HttpPortByScheme", {"http://proxy.plant"}, {"proxy.plant", 80, "proxy"}},
-        SystemListCase{"WithUser", {"http://me:secret@proxy.plant:8000"}, {"proxy.plant", 8000, "proxy"}},
+        SystemListCase{
+            "WithUser", {"http://me:secret@proxy.plant:8000"}, {"proxy.plant", 8000, "proxy"}},
         SystemListCase{"IPv6", {"http://[fd00::1]:3128"}, {"fd00::1", 3128, "proxy"}},
         SystemListCase{"Socks", {"socks://10.0.0.1"}, {"10.0.0.1", 1080, "proxy"}},
         SystemListCase{"Socks5", {"socks5://10.0.0.1:9050"}, {"10.0.0.1", 9050, "proxy"}},
